@@ -1,0 +1,88 @@
+#include "calculatrice.h"
+
+#include <cmath>
+
+#include "exceptions.h"
+#include "number_text.h"
+
+namespace calc {
+
+namespace {
+
+// Halfway between the largest double and 2^1024: from here on, rounding to
+// nearest (ties to even: the largest double's significand is odd) gives
+// infinity, which is where storing into a double overflows.
+constexpr Extended kSeuilDebordement = 0x1.fffffffffffff8p+1023L;
+
+}  // namespace
+
+void Calculatrice::Ranger(double& operande, Extended valeur) {
+    if (std::fabs(valeur) >= kSeuilDebordement) throw EOverflow();
+    operande = static_cast<double>(valeur);
+}
+
+Extended Calculatrice::Convertir() const { return TexteVersNombre(affichage_.Read(), separateur_); }
+
+void Calculatrice::ToucheChiffre(char k) {
+    if (ResultatAffiche == 0) affichage_.Write(affichage_.Read() + k);
+    Ranger(Nombre2, Convertir());
+    if (ResultatAffiche == 1) {
+        affichage_.Write(std::string());
+        affichage_.Write(std::string(1, k));
+        ResultatAffiche = 0;
+    }
+}
+
+void Calculatrice::ToucheOperateur(std::string_view o) {
+    Ranger(Nombre1, Convertir());
+    Operateur = o;
+    ResultatAffiche = 0;
+    affichage_.Write(std::string());
+}
+
+void Calculatrice::AfficherPuisRanger(Extended resultat) {
+    affichage_.Write(NombreVersTexte(resultat, separateur_));
+    Ranger(Nombre1, resultat);
+}
+
+void Calculatrice::ToucheResultat() {
+    ResultatAffiche = 1;
+    // Each result is computed afresh from the operands, which stay doubles:
+    // one extended operation, one rounding.
+    const Extended a = Nombre1;
+    const Extended b = Nombre2;
+    if (Operateur == "+") AfficherPuisRanger(a + b);
+    if (Operateur == "-") AfficherPuisRanger(a - b);
+    if (Operateur == "x") AfficherPuisRanger(a * b);
+    if (Operateur == "/") {
+        // The guard looks at the text shown, not at the divisor.
+        if (affichage_.Read() == "0") {
+            affichage_.Write("Math. error");
+        } else {
+            if (b == 0) {
+                if (a == 0) throw EInvalidOp();
+                throw EZeroDivide();
+            }
+            AfficherPuisRanger(a / b);
+        }
+    }
+}
+
+void Calculatrice::ToucheEfface() {
+    ResultatAffiche = 0;
+    affichage_.Write(std::string());
+    Nombre1 = 0;
+    Nombre2 = 0;
+}
+
+void Calculatrice::ToucheCE() {
+    ResultatAffiche = 0;
+    affichage_.Write(std::string());
+}
+
+void Calculatrice::EditChiffresChange() {
+    if (affichage_.Read() == "A..Z") affichage_.Write("Text error");
+    if (affichage_.Read() == "a..z") affichage_.Write("Text error");
+}
+
+}  // namespace calc

@@ -1,0 +1,253 @@
+#include "number_text.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "exceptions.h"
+#include "fpu.h"
+#include "powers_of_ten_tables.h"
+
+namespace calc {
+
+EConvertError ConversionError(const std::string& text) {
+    std::string message;
+    message.reserve(text.size() + 60);
+    message += '\'';
+    message += text;
+    message += "' n'est pas une valeur en virgule flottante correcte";
+    return EConvertError(std::move(message));
+}
+
+Extended PuissanceDix(Extended x, int p) {
+    if (p == 0) return x;
+    if (p <= -5120) return 0.0L;
+    if (p >= 5120) return x == 0 ? x : x * HUGE_VALL;  // beyond every table: overflow
+    const unsigned n = p > 0 ? static_cast<unsigned>(p) : static_cast<unsigned>(-p);
+    const unsigned k2 = (n / 32) % 16;
+    const unsigned k3 = n / 512;
+    if (p > 0) {
+        x *= kPuissances1[n % 32];
+        if (k2 != 0) x *= kPuissances2[k2 - 1];
+        if (k3 != 0) x *= kPuissances3[k3 - 1];
+    } else {
+        x /= kPuissances1[n % 32];
+        if (k2 != 0) x /= kPuissances2[k2 - 1];
+        if (k3 != 0) x /= kPuissances3[k3 - 1];
+    }
+    return x;
+}
+
+namespace {
+
+inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// The mantissa's digits, m = m * 10 + digit with a rounding at each step.
+// Up to the first digit that would carry it past 2^64 the accumulation is an
+// exact integer (every such value is representable with 64 bits of
+// significand), so it runs in integer arithmetic and is handed over exactly.
+class Accumulator {
+public:
+    void Push(unsigned digit) {
+        if (exact_) {
+            if (value_ <= (UINT64_MAX - digit) / 10) {
+                value_ = value_ * 10 + digit;
+                return;
+            }
+            exact_ = false;
+            m_ = static_cast<Extended>(value_);
+        }
+        m_ = m_ * 10;
+        m_ = m_ + static_cast<Extended>(digit);
+    }
+    Extended Value() const { return exact_ ? static_cast<Extended>(value_) : m_; }
+
+private:
+    std::uint64_t value_ = 0;
+    Extended m_ = 0;
+    bool exact_ = true;
+};
+
+}  // namespace
+
+Extended TexteVersNombre(std::string_view texte, char separateur) {
+    ConversionFpuScope fpu;
+    const char* s = texte.data();
+    const char* const end = s + texte.size();
+    auto fail = [&]() { return ConversionError(std::string(texte)); };
+
+    while (s < end && *s == ' ') ++s;
+
+    bool negative = false;
+    if (s < end && (*s == '+' || *s == '-')) {
+        negative = *s == '-';
+        ++s;
+    }
+
+    Accumulator m;
+    bool mantissa = false;
+    while (s < end && IsDigit(*s)) {
+        m.Push(static_cast<unsigned>(*s - '0'));
+        ++s;
+        mantissa = true;
+    }
+    std::int64_t fractionDigits = 0;
+    if (s < end && *s == separateur) {
+        ++s;
+        mantissa = true;
+        while (s < end && IsDigit(*s)) {
+            m.Push(static_cast<unsigned>(*s - '0'));
+            ++s;
+            ++fractionDigits;
+        }
+    }
+    if (!mantissa) throw fail();
+
+    int exponent = 0;
+    if (s < end && (*s == 'E' || *s == 'e')) {
+        ++s;
+        bool exponentNegative = false;
+        if (s < end && (*s == '+' || *s == '-')) {
+            exponentNegative = *s == '-';
+            ++s;
+        }
+        // Digits are read while the value so far is below 500: an exponent of
+        // 5000 or more leaves a digit unread, which then fails the end test.
+        while (s < end && IsDigit(*s) && exponent < 500) {
+            exponent = exponent * 10 + (*s - '0');
+            ++s;
+        }
+        if (exponentNegative) exponent = -exponent;
+    }
+
+    while (s < end && *s == ' ') ++s;
+    if (s != end) throw fail();
+
+    const Extended mantissaValue = m.Value();
+    std::int64_t p = exponent - fractionDigits;
+    if (p < -5120) p = -5120;
+    Extended v = PuissanceDix(mantissaValue, static_cast<int>(p));
+    if (std::isinf(mantissaValue) || !std::isfinite(v)) throw fail();
+    if (negative) v = -v;
+    return v;
+}
+
+namespace {
+
+constexpr std::uint64_t kDixPuissance15 = 1'000'000'000'000'000ULL;
+constexpr std::uint64_t kDixPuissance17 = 100'000'000'000'000'000ULL;
+constexpr std::uint64_t kDixPuissance18 = 1'000'000'000'000'000'000ULL;
+
+// s = PuissanceDix(a, 18 - N) rounded to an integer, brought below 10^18.
+inline Extended Mise18Chiffres(Extended a, int& n) {
+    Extended s = std::rint(PuissanceDix(a, 18 - n));
+    if (s >= static_cast<Extended>(kDixPuissance18)) {
+        s = std::rint(s / 10);
+        ++n;
+    }
+    return s;
+}
+
+}  // namespace
+
+FormeDecimale VersFormeDecimale(Extended valeur) {
+    FormeDecimale forme;
+    if (valeur == 0 || !std::isfinite(valeur)) return forme;
+    ConversionFpuScope fpu;
+
+    const Extended a = std::fabs(valeur);
+    const int e2 = std::ilogb(a);
+    int n = ((e2 * 19728) >> 16) + 1;  // arithmetic shift: floor for negatives too
+
+    Extended s = Mise18Chiffres(a, n);
+    if (s < static_cast<Extended>(kDixPuissance17)) {
+        --n;
+        s = Mise18Chiffres(a, n);
+    }
+    auto digits = static_cast<std::uint64_t>(s);
+    // s / 10 can round up to exactly 10^18 (from just below 10^19): same
+    // digits, one place further.
+    if (digits >= kDixPuissance18) {
+        digits /= 10;
+        ++n;
+    }
+
+    // Round the 18 digits to 15 on the 16th; the 17th and 18th play no part.
+    std::uint64_t first15 = digits / 1000;
+    if ((digits / 100) % 10 >= 5) {
+        ++first15;
+        if (first15 == kDixPuissance15) {
+            first15 = 1;
+            ++n;
+        }
+    }
+    while (first15 != 0 && first15 % 10 == 0) first15 /= 10;
+
+    char buffer[20];
+    int length = 0;
+    for (std::uint64_t q = first15; q != 0; q /= 10) buffer[length++] = static_cast<char>('0' + q % 10);
+    for (int i = 0; i < length; ++i) forme.Chiffres[static_cast<std::size_t>(i)] = buffer[length - 1 - i];
+    forme.NombreChiffres = static_cast<std::uint8_t>(length);
+    forme.Exposant = static_cast<std::int16_t>(n);
+    forme.Negatif = std::signbit(valeur);
+    return forme;
+}
+
+std::size_t NombreVersTexte(Extended valeur, char separateur, char* out) {
+    char* p = out;
+    if (!std::isfinite(valeur)) {
+        // Never produced by the calculator, which raises before it would show one.
+        const char* text = std::isnan(valeur) ? "NAN" : (valeur < 0 ? "-INF" : "INF");
+        const std::size_t length = std::strlen(text);
+        std::memcpy(out, text, length);
+        return length;
+    }
+    const FormeDecimale forme = VersFormeDecimale(valeur);
+    if (forme.NombreChiffres == 0) {
+        *p++ = '0';
+        return static_cast<std::size_t>(p - out);
+    }
+    if (forme.Negatif) *p++ = '-';
+    const char* chiffres = forme.Chiffres.data();
+    const int count = forme.NombreChiffres;
+    const int exposant = forme.Exposant;
+
+    if (exposant >= 1 && exposant <= 15) {
+        for (int i = 0; i < exposant; ++i) *p++ = i < count ? chiffres[i] : '0';
+        if (count > exposant) {
+            *p++ = separateur;
+            for (int i = exposant; i < count; ++i) *p++ = chiffres[i];
+        }
+    } else if (exposant >= -3 && exposant <= 0) {
+        *p++ = '0';
+        *p++ = separateur;
+        for (int i = 0; i < -exposant; ++i) *p++ = '0';
+        for (int i = 0; i < count; ++i) *p++ = chiffres[i];
+    } else {
+        *p++ = chiffres[0];
+        if (count > 1) {
+            *p++ = separateur;
+            for (int i = 1; i < count; ++i) *p++ = chiffres[i];
+        }
+        *p++ = 'E';
+        int e = exposant - 1;
+        if (e < 0) {
+            *p++ = '-';
+            e = -e;
+        }
+        char buffer[8];
+        int length = 0;
+        do {
+            buffer[length++] = static_cast<char>('0' + e % 10);
+            e /= 10;
+        } while (e != 0);
+        while (length > 0) *p++ = buffer[--length];
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
+std::string NombreVersTexte(Extended valeur, char separateur) {
+    char buffer[kTailleTexteMax];
+    return std::string(buffer, NombreVersTexte(valeur, separateur, buffer));
+}
+
+}  // namespace calc

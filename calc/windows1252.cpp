@@ -1,0 +1,96 @@
+#include "windows1252.h"
+
+#include <cstdint>
+
+namespace calc {
+
+namespace {
+
+constexpr char16_t kHaut[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+void AjouterUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+char32_t Windows1252VersUnicode(unsigned char octet) {
+    if (octet >= 0x80 && octet < 0xA0) return kHaut[octet - 0x80];
+    return octet;
+}
+
+char UnicodeVersWindows1252(char32_t point) {
+    if (point < 0x80 || (point >= 0xA0 && point <= 0xFF)) return static_cast<char>(point);
+    for (unsigned i = 0; i < 32; ++i)
+        if (kHaut[i] == point) return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+std::string Windows1252VersUtf8(std::string_view texte) {
+    std::string out;
+    out.reserve(texte.size());
+    for (char c : texte) AjouterUtf8(out, Windows1252VersUnicode(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Utf8VersWindows1252(std::string_view texte) {
+    std::string out;
+    out.reserve(texte.size());
+    std::size_t i = 0;
+    const std::size_t n = texte.size();
+    auto octet = [&](std::size_t k) { return static_cast<unsigned char>(texte[k]); };
+    while (i < n) {
+        const unsigned char b = octet(i);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        int suite;
+        char32_t point;
+        char32_t minimum;
+        if (b >= 0xC2 && b <= 0xDF) {
+            suite = 1, point = b & 0x1Fu, minimum = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            suite = 2, point = b & 0x0Fu, minimum = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            suite = 3, point = b & 0x07u, minimum = 0x10000;
+        } else {
+            out += '?';
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        bool valide = true;
+        for (int k = 0; k < suite; ++k, ++j) {
+            if (j >= n || (octet(j) & 0xC0) != 0x80) {
+                valide = false;
+                break;
+            }
+            point = (point << 6) | (octet(j) & 0x3Fu);
+        }
+        if (!valide || point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        out += UnicodeVersWindows1252(point);
+        i = j;
+    }
+    return out;
+}
+
+}  // namespace calc

@@ -1,0 +1,20 @@
+// Just enough JSON for calc-replay's one-line records.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace replay {
+
+// A JSON string literal, quotes included, of UTF-8 text. Control characters
+// are escaped; a byte that is not part of valid UTF-8 becomes U+FFFD.
+std::string JsonString(std::string_view utf8);
+
+// A JSON string literal of 8-bit Windows-1252 text (display, messages).
+std::string JsonString1252(std::string_view texte);
+
+// glibc's %a of a double and %La of an extended value.
+std::string HexDouble(double value);
+std::string HexExtended(long double value);
+
+}  // namespace replay
