@@ -1,0 +1,70 @@
+#include "bench_inputs.h"
+
+#include <cmath>
+#include <random>
+
+#include "number_text.h"
+
+namespace bench {
+
+namespace {
+
+constexpr std::size_t kCount = 4096;  // a power of two: callers index with a mask
+
+double RandomDouble(std::mt19937_64& rng, int minExp10, int maxExp10) {
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(minExp10, maxExp10);
+    return mantissa(rng) * std::pow(10.0, exponent(rng));
+}
+
+}  // namespace
+
+const std::vector<std::string>& DisplayTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::mt19937_64 rng(20240501);
+        std::vector<std::string> out;
+        out.reserve(kCount);
+        std::uniform_int_distribution<std::uint64_t> keyed(0, 999999);
+        for (std::size_t i = 0; i < kCount; ++i) {
+            switch (i % 4) {
+                case 0:  // a number typed on the keys: up to six digits
+                    out.push_back(std::to_string(keyed(rng)));
+                    break;
+                case 1:  // a typed number with a fraction
+                    out.push_back(std::to_string(keyed(rng)) + "." + std::to_string(keyed(rng) % 1000));
+                    break;
+                case 2:  // a result in fixed notation, up to 15 digits
+                    out.push_back(calc::NombreVersTexte(RandomDouble(rng, -4, 14), '.'));
+                    break;
+                default:  // a result in scientific notation
+                    out.push_back(calc::NombreVersTexte(RandomDouble(rng, -300, 300), '.'));
+                    break;
+            }
+        }
+        return out;
+    }();
+    return texts;
+}
+
+const std::vector<calc::Extended>& ResultValues() {
+    static const std::vector<calc::Extended> values = [] {
+        std::mt19937_64 rng(20240502);
+        std::vector<calc::Extended> out;
+        out.reserve(kCount);
+        std::uniform_int_distribution<int> small(1, 9999);
+        for (std::size_t i = 0; i < kCount; ++i) {
+            const double a = RandomDouble(rng, -6, 15);
+            const double b = RandomDouble(rng, -6, 15);
+            switch (i % 4) {
+                case 0: out.push_back(static_cast<calc::Extended>(small(rng)) + small(rng)); break;
+                case 1: out.push_back(static_cast<calc::Extended>(a) / b); break;
+                case 2: out.push_back(static_cast<calc::Extended>(a) * b); break;
+                default: out.push_back(static_cast<calc::Extended>(RandomDouble(rng, -300, 300)) - a); break;
+            }
+        }
+        return out;
+    }();
+    return values;
+}
+
+}  // namespace bench
