@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
+#include <optional>
 
 #include "exceptions.h"
 #include "fpu.h"
@@ -203,8 +203,12 @@ inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 // Up to the first digit that would carry it past 2^64 the accumulation is an
 // exact integer (every such value is representable with 64 bits of
 // significand), so it runs in integer arithmetic and is handed over exactly.
+// From there on the x87 computes, so the conversion's settings are put in
+// place first.
 class Accumulator {
 public:
+    explicit Accumulator(std::optional<ConversionFpuScope>& fpu) : fpu_(fpu) {}
+
     void Push(unsigned digit) {
         if (exact_) {
             if (value_ < kMaxSansRetenue || (value_ == kMaxSansRetenue && digit <= UINT64_MAX % 10)) {
@@ -212,6 +216,7 @@ public:
                 return;
             }
             exact_ = false;
+            if (!fpu_) fpu_.emplace();
             m_ = static_cast<Extended>(value_);
         }
         m_ = m_ * 10;
@@ -223,6 +228,7 @@ public:
 
 private:
     static constexpr std::uint64_t kMaxSansRetenue = UINT64_MAX / 10;
+    std::optional<ConversionFpuScope>& fpu_;
     std::uint64_t value_ = 0;
     Extended m_ = 0;
     bool exact_ = true;
@@ -232,6 +238,7 @@ private:
 
 Extended TexteVersNombre(std::string_view texte, char separateur) {
     DrapeauxEffacesEnSortie drapeaux;
+    std::optional<ConversionFpuScope> fpu;  // engaged once the x87 is needed
     const char* s = texte.data();
     const char* const end = s + texte.size();
     auto fail = [&]() { return ConversionError(std::string(texte)); };
@@ -244,7 +251,7 @@ Extended TexteVersNombre(std::string_view texte, char separateur) {
         ++s;
     }
 
-    Accumulator m;
+    Accumulator m(fpu);
     bool mantissa = false;
     while (s < end && IsDigit(*s)) {
         m.Push(static_cast<unsigned>(*s - '0'));
@@ -293,7 +300,7 @@ Extended TexteVersNombre(std::string_view texte, char separateur) {
         }
     }
 
-    ConversionFpuScope fpu;
+    if (!fpu) fpu.emplace();
     const Extended mantissaValue = m.Value();
     if (p < -5120) p = -5120;
     Extended v = PuissanceDix(mantissaValue, static_cast<int>(p));
