@@ -1,0 +1,245 @@
+// Encoding of the input: byte 0, bit 0: the separator at start ("," or
+// "."). Then one step per byte b, by b % 23:
+//   0-9 the digit keys, 10 the comma key, 11-14 "+", "-", "x", "/",
+//   15 "=", 16 "Clear", 17 "CE",
+//   18 the user replaces the display by the next n bytes (n: next byte),
+//   19 the user types the next byte at the end of the display,
+//   20 the user deletes the display's last character,
+//   21 the user replaces the display by a text from a fixed list (next byte),
+//   22 the regional settings switch the separator.
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "calculatrice.h"
+#include "display_text.h"
+#include "exceptions.h"
+#include "fpu.h"
+#include "fuzz_checks.h"
+#include "number_text.h"
+
+namespace fuzzcheck {
+
+namespace {
+
+const std::vector<std::string>& TypedTexts() {
+    static const std::vector<std::string> texts = {
+        "", "0", "00", "0,0", "-0", ",", "-,", "1E300", "1E30", "1E308", "1E-300",
+        "1,7976931348623157E308", "1.7976931348623157E308", "1,8E308", "1E400", "1E4932",
+        "1,1E4932", "1,2E4932", "1E5000", "1E-400", "4,94065645841247E-324", "8,44116263",
+        "123456789012345678", " 7 ", "\t7", "1e-3", "Math. error", "Text error", "A..Z",
+        "a..z", "A..", "a..", "12,3,4", std::string(309, '9'),
+    };
+    return texts;
+}
+
+struct State {
+    double nombre1;
+    double nombre2;
+    std::string operateur;
+    unsigned resultat;
+    std::string display;
+};
+
+bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string ConversionMessage(const std::string& text) {
+    return "'" + text + "' n'est pas une valeur en virgule flottante correcte";
+}
+
+class Session {
+public:
+    explicit Session(char separator) : separator_(separator), engine_(display_, separator_) {
+        display_.SetChangeHandler([this] { engine_.EditChiffresChange(); });
+        calc::RetablirEnvironnementFlottant();
+    }
+
+    std::string Run(const std::uint8_t* data, std::size_t size) {
+        std::size_t i = 0;
+        while (i < size) {
+            const unsigned step = data[i++] % 23;
+            const State before = Snapshot();
+            std::string kind, message, problem;
+            try {
+                i = Perform(step, data, size, i);
+            } catch (const calc::Exception& e) {
+                kind = e.Kind();
+                message = e.Message();
+            } catch (const std::exception& e) {
+                problem = std::string("a foreign exception: ") + e.what();
+            } catch (...) {
+                problem = "something thrown that is not an exception";
+            }
+            if (problem.empty()) problem = Judge(step, before, kind, message);
+            // As the window's guard does after a floating-point fault.
+            if (!kind.empty() && kind != "EConvertError") calc::RetablirEnvironnementFlottant();
+            if (!problem.empty()) return problem + " at step " + std::to_string(steps_) + " (" + Describe(step) + ")";
+            ++steps_;
+        }
+        return {};
+    }
+
+private:
+    State Snapshot() const {
+        return {engine_.Nombre1, engine_.Nombre2, engine_.Operateur, engine_.ResultatAffiche, display_.Read()};
+    }
+
+    static char DigitCaption(unsigned step) { return step == 10 ? ',' : static_cast<char>('0' + step); }
+
+    static std::string Describe(unsigned step) {
+        static const char* const names[] = {"+", "-", "x", "/", "=", "Clear", "CE", "typed text", "typed character",
+                                            "deleted character", "typed text from the list", "separator switch"};
+        if (step <= 10) return std::string("key ") + DigitCaption(step);
+        return names[step - 11];
+    }
+
+    std::size_t Perform(unsigned step, const std::uint8_t* data, std::size_t size, std::size_t i) {
+        static const char* const operators[] = {"+", "-", "x", "/"};
+        if (step <= 10) {
+            engine_.ToucheChiffre(DigitCaption(step));
+        } else if (step <= 14) {
+            engine_.ToucheOperateur(operators[step - 11]);
+        } else if (step == 15) {
+            engine_.ToucheResultat();
+        } else if (step == 16) {
+            engine_.ToucheEfface();
+        } else if (step == 17) {
+            engine_.ToucheCE();
+        } else if (step == 18) {
+            std::size_t n = i < size ? data[i++] : 0;
+            if (n > size - i) n = size - i;
+            typed_.assign(reinterpret_cast<const char*>(data + i), n);
+            display_.Write(typed_);
+            i += n;
+        } else if (step == 19) {
+            typed_ = display_.Read() + static_cast<char>(i < size ? data[i++] : 'A');
+            display_.Write(typed_);
+        } else if (step == 20) {
+            typed_ = display_.Read();
+            if (!typed_.empty()) typed_.pop_back();
+            display_.Write(typed_);
+        } else if (step == 21) {
+            const auto& texts = TypedTexts();
+            typed_ = texts[(i < size ? data[i++] : 0) % texts.size()];
+            display_.Write(typed_);
+        } else {
+            separator_ = separator_ == ',' ? '.' : ',';
+        }
+        return i;
+    }
+
+    std::string Judge(unsigned step, const State& before, const std::string& kind, const std::string& message) {
+        const State after = Snapshot();
+        if (after.resultat > 1) return "ResultatAffiche is neither 0 nor 1";
+        const std::string& o = after.operateur;
+        if (!(o.empty() || o == "+" || o == "-" || o == "x" || o == "/")) return "Operateur holds \"" + o + "\"";
+        if (!std::isfinite(after.nombre1) || !std::isfinite(after.nombre2)) return "an operand is not finite";
+        if (!calc::EnvironnementFlottantParDefaut()) return "the floating-point environment is not the default";
+        if (after.display == "A..Z" || after.display == "a..z") return "the display check let a text through";
+        if (kind == "EConvertError" && message != ConversionMessage(after.display))
+            return "the conversion error does not quote the display";
+
+        const bool n1Kept = Same(after.nombre1, before.nombre1);
+        const bool n2Kept = Same(after.nombre2, before.nombre2);
+        const bool operateurKept = after.operateur == before.operateur;
+        if (step <= 10) {
+            const char k = DigitCaption(step);
+            if (!n1Kept || !operateurKept) return "a digit key changed Nombre1 or Operateur";
+            if (!kind.empty() && kind != "EConvertError" && kind != "EOverflow") return "a digit key raised " + kind;
+            if (!kind.empty() && !n2Kept) return "a failed digit key changed Nombre2";
+            if (kind == "EOverflow" && !BeyondDoubles(after.display)) return "EOverflow for a value within doubles";
+            if (before.resultat == 0) {
+                if (after.display != before.display + k) return "the digit was not appended";
+                if (after.resultat != 0) return "a digit key left the result mode";
+            } else if (kind.empty()) {
+                if (after.display != std::string(1, k)) return "the digit did not start a new entry";
+                if (after.resultat != 0) return "a digit key kept the result mode";
+            } else if (after.display != before.display || after.resultat != 1) {
+                return "a failed digit key over a result changed the display or the mode";
+            }
+        } else if (step <= 14) {
+            if (!n2Kept) return "an operator key changed Nombre2";
+            if (kind.empty()) {
+                if (after.operateur != std::string(1, "+-x/"[step - 11]) || after.resultat != 0 || !after.display.empty())
+                    return "an operator key did not take its operator, leave the result mode and empty the display";
+            } else {
+                if (kind != "EConvertError" && kind != "EOverflow") return "an operator key raised " + kind;
+                if (!n1Kept || !operateurKept || after.resultat != before.resultat || after.display != before.display)
+                    return "a failed operator key changed the state";
+                if (kind == "EOverflow" && !BeyondDoubles(after.display)) return "EOverflow for a value within doubles";
+            }
+        } else if (step == 15) {
+            if (after.resultat != 1 || !n2Kept || !operateurKept) return "\"=\" broke its promises on the mode, Nombre2 or Operateur";
+            const std::string& op = before.operateur;
+            if (op.empty() || (op == "/" && before.display == "0")) {
+                if (!kind.empty() || !n1Kept) return "\"=\" with nothing to compute changed Nombre1 or failed";
+                const std::string shown = op.empty() ? before.display : "Math. error";
+                if (after.display != shown) return "\"=\" with nothing to compute showed the wrong text";
+            } else if (op == "/" && before.nombre2 == 0) {
+                const char* expected = before.nombre1 == 0 ? "EInvalidOp" : "EZeroDivide";
+                if (kind != expected) return std::string("a division by zero did not raise ") + expected;
+                if (!n1Kept || after.display != before.display) return "a division by zero changed the state";
+            } else if (kind == "EOverflow") {
+                if (!n1Kept) return "an overflowing result was stored";
+            } else if (!kind.empty()) {
+                return "\"=\" raised " + kind;
+            } else if (!Reads(after.display)) {
+                return "the result shown does not read back";
+            }
+        } else if (step == 16) {
+            if (!kind.empty() || after.resultat != 0 || !after.display.empty() || !Same(after.nombre1, 0.0) ||
+                !Same(after.nombre2, 0.0) || !operateurKept)
+                return "\"Clear\" did not clear exactly what it clears";
+        } else if (step == 17) {
+            if (!kind.empty() || after.resultat != 0 || !after.display.empty() || !n1Kept || !n2Kept || !operateurKept)
+                return "\"CE\" did not clear exactly the entry";
+        } else {
+            if (!kind.empty()) return "typing or a separator change raised " + kind;
+            if (!n1Kept || !n2Kept || !operateurKept || after.resultat != before.resultat)
+                return "typing or a separator change touched the engine's state";
+            if (step <= 21) {
+                const std::string expected = typed_ == "A..Z" || typed_ == "a..z" ? "Text error" : typed_;
+                if (after.display != expected) return "the display does not hold what was typed";
+            } else if (after.display != before.display) {
+                return "a separator change touched the display";
+            }
+        }
+        return {};
+    }
+
+    bool Reads(const std::string& text) const {
+        try {
+            calc::TexteVersNombre(text, separator_);
+            return true;
+        } catch (const calc::EConvertError&) {
+            return false;
+        }
+    }
+
+    bool BeyondDoubles(const std::string& text) const {
+        try {
+            return std::fabs(calc::TexteVersNombre(text, separator_)) > static_cast<calc::Extended>(DBL_MAX);
+        } catch (const calc::EConvertError&) {
+            return false;
+        }
+    }
+
+    calc::MemoryDisplay display_;
+    char separator_;
+    calc::Calculatrice engine_;
+    std::string typed_;
+    long steps_ = 0;
+};
+
+}  // namespace
+
+std::string CheckEngineKeys(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return {};
+    Session session((data[0] & 1) ? '.' : ',');
+    return session.Run(data + 1, size - 1);
+}
+
+}  // namespace fuzzcheck

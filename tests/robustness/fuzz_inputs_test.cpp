@@ -1,0 +1,65 @@
+// Every seed of the fuzz targets and every input a fuzz run once flagged,
+// replayed through the same checks the targets abort on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fuzz_checks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Check = std::string (*)(const std::uint8_t*, std::size_t);
+
+struct Target {
+    const char* name;
+    Check check;
+};
+
+void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
+
+const Target kTargets[] = {
+    {"texte_vers_nombre", fuzzcheck::CheckTexteVersNombre},
+    {"nombre_vers_texte", fuzzcheck::CheckNombreVersTexte},
+    {"engine", fuzzcheck::CheckEngineKeys},
+};
+
+std::vector<fs::path> FilesUnder(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (!fs::is_directory(folder)) return files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    return files;
+}
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FuzzInputs : public testing::TestWithParam<Target> {};
+
+TEST_P(FuzzInputs, SeedsAndPastFindingsPassTheChecks) {
+    const fs::path root = CALC_FUZZ_DIR;
+    const Target target = GetParam();
+    const auto seeds = FilesUnder(root / "corpus" / target.name);
+    ASSERT_FALSE(seeds.empty()) << "no seed corpus for " << target.name;
+    auto files = seeds;
+    for (const auto& finding : FilesUnder(root / "regressions" / target.name)) files.push_back(finding);
+    for (const auto& file : files) {
+        const std::string data = Contents(file);
+        EXPECT_EQ(target.check(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), "")
+            << file.lexically_relative(root);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputs, testing::ValuesIn(kTargets),
+                         [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+
+}  // namespace
