@@ -1,0 +1,264 @@
+// The engine's conversions and "=" against the MPFR model on random inputs
+// with a fixed seed. A short run is always on; configure with
+// -DCALC_LONG_TESTS=ON for the long sweep.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "calculatrice.h"
+#include "display_text.h"
+#include "exceptions.h"
+#include "mpfr_model.h"
+#include "number_text.h"
+#include "test_support.h"
+
+namespace {
+
+#ifdef CALC_LONG_TESTS
+constexpr long kScale = 40;
+#else
+constexpr long kScale = 1;
+#endif
+
+using Rng = std::mt19937_64;
+using support::Hex;
+
+std::uint64_t Below(Rng& rng, std::uint64_t n) { return rng() % n; }
+bool OneIn(Rng& rng, std::uint64_t n) { return rng() % n == 0; }
+
+// Reports the first few disagreements in full and counts the rest.
+class Disagreements {
+public:
+    explicit Disagreements(const char* what) : what_(what) {}
+    ~Disagreements() { EXPECT_EQ(count_, 0) << what_ << ": disagreements with the model"; }
+    void Add(const std::string& detail) {
+        if (++count_ <= 10) ADD_FAILURE() << detail;
+    }
+
+private:
+    const char* what_;
+    long count_ = 0;
+};
+
+std::string Digits(Rng& rng, std::uint64_t count) {
+    std::string s;
+    const int style = static_cast<int>(Below(rng, 8));  // now and then runs of 9s or 0s
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (style == 0) s += '9';
+        else if (style == 1 && i > 0) s += OneIn(rng, 6) ? static_cast<char>('0' + Below(rng, 10)) : '0';
+        else s += static_cast<char>('0' + Below(rng, 10));
+    }
+    return s;
+}
+
+std::string RandomText(Rng& rng, char separateur) {
+    std::string t;
+    if (OneIn(rng, 10)) t.append(Below(rng, 3), ' ');
+    if (OneIn(rng, 4)) t += OneIn(rng, 2) ? '-' : '+';
+    std::uint64_t intDigits = OneIn(rng, 5) ? 0 : Below(rng, 24);
+    if (OneIn(rng, 300)) intDigits = 30 + Below(rng, 400);
+    if (OneIn(rng, 6)) t += std::string(Below(rng, 4), '0');
+    t += Digits(rng, intDigits);
+    if (OneIn(rng, 2)) t += separateur + Digits(rng, Below(rng, 24));
+    if (OneIn(rng, 2)) {
+        t += OneIn(rng, 2) ? 'E' : 'e';
+        if (!OneIn(rng, 3)) t += OneIn(rng, 2) ? '-' : '+';
+        if (OneIn(rng, 5)) t += std::string(Below(rng, 4), '0');
+        switch (Below(rng, 5)) {
+            case 0: t += std::to_string(Below(rng, 40)); break;
+            case 1: t += std::to_string(Below(rng, 700)); break;
+            case 2: t += std::to_string(4900 + Below(rng, 120)); break;
+            case 3: t += std::to_string(Below(rng, 5100)); break;
+            default: break;  // no exponent digits
+        }
+    }
+    if (OneIn(rng, 10)) t.append(Below(rng, 3), ' ');
+    if (OneIn(rng, 15)) {
+        static const char kStray[] = " ,.+-eE9x\t";
+        t.insert(Below(rng, t.size() + 1), 1, kStray[Below(rng, sizeof kStray - 1)]);
+    }
+    return t;
+}
+
+void CompareReading(const std::string& text, char separateur, Disagreements& disagreements) {
+    const std::optional<long double> expected = model::TexteVersNombre(text, separateur);
+    std::optional<long double> actual;
+    std::string message;
+    try {
+        actual = calc::TexteVersNombre(text, separateur);
+    } catch (const calc::EConvertError& e) {
+        message = e.Message();
+    }
+    const std::string shown = "\"" + text.substr(0, 80) + "\" separator " + separateur + ": engine ";
+    if (expected.has_value() != actual.has_value()) {
+        disagreements.Add(shown + (actual ? Hex(*actual) : "fails") + ", model " + (expected ? Hex(*expected) : "fails"));
+    } else if (actual && !support::SameBits(*actual, *expected)) {
+        disagreements.Add(shown + Hex(*actual) + ", model " + Hex(*expected));
+    } else if (!actual && message != support::ConversionMessage(text)) {
+        disagreements.Add(shown + "message " + message);
+    }
+}
+
+TEST(Differential, TexteVersNombreOnRandomTexts) {
+    Rng rng(20240611);
+    Disagreements disagreements("TexteVersNombre");
+    long accepted = 0;
+    const long count = 300000 * kScale;
+    for (long i = 0; i < count; ++i) {
+        const char separateur = OneIn(rng, 2) ? ',' : '.';
+        const std::string text = RandomText(rng, separateur);
+        CompareReading(text, separateur, disagreements);
+        accepted += model::TexteVersNombre(text, separateur).has_value();
+    }
+    // Both outcomes must be well represented for the sweep to mean anything.
+    EXPECT_GT(accepted, count / 4);
+    EXPECT_LT(accepted, count - count / 10);
+}
+
+long double FromBits(std::uint64_t significand, unsigned exponentAndSign) {
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &significand, 8);
+    bytes[8] = static_cast<unsigned char>(exponentAndSign & 0xFF);
+    bytes[9] = static_cast<unsigned char>(exponentAndSign >> 8);
+    long double v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
+}
+
+// Any finite extended value: normal or subnormal, either sign.
+long double RandomExtended(Rng& rng) {
+    // One in twenty is subnormal: the exponent estimate must use the true
+    // binary exponent there, not the field.
+    const auto exponent = OneIn(rng, 20) ? 0u : static_cast<unsigned>(Below(rng, 32767));
+    std::uint64_t significand = rng();
+    if (exponent == 0) significand &= ~(1ULL << 63);
+    else significand |= 1ULL << 63;
+    if (OneIn(rng, 4)) significand &= ~((1ULL << Below(rng, 63)) - 1);  // short significands too
+    return FromBits(significand, exponent | (OneIn(rng, 2) ? 0x8000u : 0u));
+}
+
+void CompareWriting(long double v, char separateur, Disagreements& disagreements) {
+    const std::string expected = model::NombreVersTexte(v, separateur);
+    const std::string actual = calc::NombreVersTexte(v, separateur);
+    const model::FormeDecimale f = model::VersFormeDecimale(v);
+    const calc::FormeDecimale g = calc::VersFormeDecimale(v);
+    if (actual != expected || g.ChiffresTexte() != f.chiffres || g.Exposant != f.exposant || g.Negatif != f.negatif)
+        disagreements.Add(Hex(v) + ": engine \"" + actual + "\" (Exposant " + std::to_string(g.Exposant) +
+                          "), model \"" + expected + "\" (Exposant " + std::to_string(f.exposant) + ")");
+}
+
+TEST(Differential, NombreVersTexteAcrossTheWholeRange) {
+    Rng rng(777);
+    Disagreements disagreements("NombreVersTexte");
+    model::CompteursModele() = {};
+    for (long i = 0; i < 300000 * kScale; ++i) CompareWriting(RandomExtended(rng), OneIn(rng, 2) ? ',' : '.', disagreements);
+    // The estimate of the exponent is one too high only below about 1e-204.
+    EXPECT_GT(model::CompteursModele().estimationTropHaute, 0);
+    EXPECT_GT(model::CompteursModele().divisionParDix, 0);
+}
+
+// Powers of ten and their neighbours, where the exponent estimate and the
+// rounding to 18 digits change their minds; and values whose 16th digit is a
+// 5 or 4 followed by anything, where the rounding to 15 digits is decided.
+TEST(Differential, NombreVersTexteAtDecisionPoints) {
+    Disagreements disagreements("NombreVersTexte at decision points");
+    model::CompteursModele() = {};
+    for (int k = -4951; k <= 4932; ++k) {
+        const long double p = std::strtold(("1e" + std::to_string(k)).c_str(), nullptr);
+        long double below = p, above = p;
+        for (int step = 0; step < 3; ++step) {
+            CompareWriting(below, ',', disagreements);
+            CompareWriting(above, ',', disagreements);
+            below = std::nextafter(below, 0.0L);
+            above = std::nextafter(above, HUGE_VALL);
+        }
+    }
+    Rng rng(4242);
+    for (long i = 0; i < 200000 * kScale; ++i) {
+        std::string text = std::to_string(1 + Below(rng, 9)) + "." + Digits(rng, 14);
+        text += OneIn(rng, 2) ? '5' : '4';
+        text += Digits(rng, Below(rng, 6));
+        text += "e" + std::to_string(static_cast<long>(Below(rng, 9860)) - 4940);
+        CompareWriting(std::strtold(text.c_str(), nullptr), '.', disagreements);
+    }
+    EXPECT_GT(model::CompteursModele().retenueDebordante, 0);
+}
+
+double RandomDouble(Rng& rng) {
+    if (OneIn(rng, 2)) {
+        std::uint64_t bits = rng() & ~(0x7FFULL << 52);
+        bits |= Below(rng, 2047) << 52;  // any finite exponent, subnormals included
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return d;
+    }
+    // Short decimals, as typed on the keypad.
+    std::string text = OneIn(rng, 4) ? "-" : "";
+    text += std::to_string(Below(rng, 1000000000) >> Below(rng, 30));
+    text += "e" + std::to_string(static_cast<int>(Below(rng, 40)) - 20);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+TEST(Differential, EqualsOnRandomOperands) {
+    Rng rng(31337);
+    Disagreements disagreements("\"=\"");
+    long overflows = 0;
+    for (long i = 0; i < 200000 * kScale; ++i) {
+        const double a = RandomDouble(rng), b = RandomDouble(rng);
+        const char op = "+-x/"[Below(rng, 4)];
+        if (op == '/' && b == 0) continue;
+        const char separateur = OneIn(rng, 2) ? ',' : '.';
+
+        calc::MemoryDisplay display;
+        calc::Calculatrice engine(display, separateur);
+        display.Write("1");  // anything but "0", so the division guard stays out
+        engine.Nombre1 = a;
+        engine.Nombre2 = b;
+        engine.Operateur = std::string(1, op);
+        bool overflow = false;
+        try {
+            engine.ToucheResultat();
+        } catch (const calc::EOverflow&) {
+            overflow = true;
+        }
+
+        const long double result = model::Operation(a, op, b);
+        const std::string text = model::NombreVersTexte(result, separateur);
+        const std::optional<double> stored = model::VersDouble(result);
+        overflows += !stored.has_value();
+        const double nombre1 = stored.value_or(a);
+        if (display.Read() != text || overflow != !stored.has_value() || !support::SameBits(engine.Nombre1, nombre1) ||
+            engine.ResultatAffiche != 1)
+            disagreements.Add(Hex(a) + " " + op + " " + Hex(b) + ": engine \"" + display.Read() + "\" " +
+                              Hex(engine.Nombre1) + (overflow ? " EOverflow" : "") + ", model \"" + text + "\" " +
+                              Hex(nombre1) + (stored ? "" : " EOverflow"));
+    }
+    EXPECT_GT(overflows, 0);
+}
+
+// The model's own footing: its steps give the values that are known exactly.
+TEST(Differential, ModelAgreesWithKnownValues) {
+    EXPECT_EQ(Hex(*model::TexteVersNombre("0,1", ',')), Hex(0.1L));
+    EXPECT_EQ(Hex(*model::TexteVersNombre("123456789012345678", ',')), Hex(123456789012345678.0L));
+    EXPECT_FALSE(model::TexteVersNombre("1E5000", ',').has_value());
+    EXPECT_FALSE(model::TexteVersNombre("1,2E4932", ',').has_value());
+    EXPECT_TRUE(std::signbit(*model::TexteVersNombre("-1E-4999", ',')));
+    EXPECT_EQ(model::PuissanceDix(1.0L, 300), 1e12L * 1e288L);
+    EXPECT_EQ(Hex(model::Operation(1.0, '/', 3.0)), Hex(1.0L / 3.0L));
+    EXPECT_EQ(model::NombreVersTexte(2.0L / 3.0L, ','), "0,666666666666667");
+    EXPECT_EQ(model::NombreVersTexte(LDBL_TRUE_MIN, ','), "3,64519953188247E-4951");
+    EXPECT_EQ(model::NombreVersTexte(999999999999999.5L, ','), "1E15");
+    EXPECT_EQ(*model::VersDouble(0x1p-1075L), 0.0);
+    EXPECT_EQ(*model::VersDouble(0x1.8p-1075L), 0x1p-1074);
+    EXPECT_FALSE(model::VersDouble(0x1.fffffffffffff8p+1023L).has_value());
+    EXPECT_EQ(*model::VersDouble(0x1.fffffffffffff7fep+1023L), DBL_MAX);
+}
+
+}  // namespace

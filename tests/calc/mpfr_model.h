@@ -1,0 +1,46 @@
+// An independent model of the two number text conversions and of the
+// engine's arithmetic, written with MPFR: every step is one MPFR operation at
+// 64 bits with the x87 extended exponent range (subnormals included), so each
+// step is rounded exactly once, as the x87 does. It shares no code with calc/.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace model {
+
+// The value of a display text, or nullopt when the conversion must fail.
+std::optional<long double> TexteVersNombre(std::string_view texte, char separateur);
+
+// x * 10^p through the three power tables, one rounding per product/quotient.
+long double PuissanceDix(long double x, int p);
+
+struct FormeDecimale {
+    std::string chiffres;  // no trailing zero; empty for zero
+    int exposant = 0;
+    bool negatif = false;
+};
+
+FormeDecimale VersFormeDecimale(long double valeur);
+std::string NombreVersTexte(long double valeur, char separateur);
+
+// a op b on two doubles, exact then rounded once to extended; op is one of
+// '+', '-', 'x', '/' (b != 0 for '/').
+long double Operation(double a, char op, double b);
+
+// The extended value rounded to the nearest double, or nullopt when that
+// rounding overflows (the store must raise EOverflow).
+std::optional<double> VersDouble(long double valeur);
+
+// How often the rare branches of the decimal form were taken, so a sweep can
+// tell whether it reached them.
+struct Compteurs {
+    long estimationTropHaute = 0;   // s below 10^17: N was one too high
+    long divisionParDix = 0;        // s at 10^18 or more: divided by ten
+    long dixPuissance18Exact = 0;   // s / 10 rounded up to 10^18 itself
+    long retenueDebordante = 0;     // rounding to 15 digits carried out
+};
+Compteurs& CompteursModele();
+
+}  // namespace model
