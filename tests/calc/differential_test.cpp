@@ -30,6 +30,12 @@ constexpr long kScale = 1;
 using Rng = std::mt19937_64;
 using support::Hex;
 
+// A fixed seed per sweep; CALC_DIFFERENTIAL_SEED=n explores other inputs.
+std::uint64_t Seed(std::uint64_t fixed) {
+    const char* chosen = std::getenv("CALC_DIFFERENTIAL_SEED");
+    return chosen ? fixed ^ std::strtoull(chosen, nullptr, 10) : fixed;
+}
+
 std::uint64_t Below(Rng& rng, std::uint64_t n) { return rng() % n; }
 bool OneIn(Rng& rng, std::uint64_t n) { return rng() % n == 0; }
 
@@ -107,7 +113,7 @@ void CompareReading(const std::string& text, char separateur, Disagreements& dis
 }
 
 TEST(Differential, TexteVersNombreOnRandomTexts) {
-    Rng rng(20240611);
+    Rng rng(Seed(20240611));
     Disagreements disagreements("TexteVersNombre");
     long accepted = 0;
     const long count = 300000 * kScale;
@@ -155,7 +161,7 @@ void CompareWriting(long double v, char separateur, Disagreements& disagreements
 }
 
 TEST(Differential, NombreVersTexteAcrossTheWholeRange) {
-    Rng rng(777);
+    Rng rng(Seed(777));
     Disagreements disagreements("NombreVersTexte");
     model::CompteursModele() = {};
     for (long i = 0; i < 300000 * kScale; ++i) CompareWriting(RandomExtended(rng), OneIn(rng, 2) ? ',' : '.', disagreements);
@@ -180,7 +186,7 @@ TEST(Differential, NombreVersTexteAtDecisionPoints) {
             above = std::nextafter(above, HUGE_VALL);
         }
     }
-    Rng rng(4242);
+    Rng rng(Seed(4242));
     for (long i = 0; i < 200000 * kScale; ++i) {
         std::string text = std::to_string(1 + Below(rng, 9)) + "." + Digits(rng, 14);
         text += OneIn(rng, 2) ? '5' : '4';
@@ -189,6 +195,20 @@ TEST(Differential, NombreVersTexteAtDecisionPoints) {
         CompareWriting(std::strtold(text.c_str(), nullptr), '.', disagreements);
     }
     EXPECT_GT(model::CompteursModele().retenueDebordante, 0);
+}
+
+// Mantissas around 2^64, where exact integer accumulation must hand over to
+// rounded steps, combined with exponents around the edges of the range.
+TEST(Differential, TexteVersNombreAtTheEdges) {
+    Disagreements disagreements("TexteVersNombre at the edges");
+    const char* const prefixes[] = {"1844674407370955161", "184467440737095516", "999999999999999999",
+                                    "1000000000000000000", "0000000000000000000000001"};
+    const char* const suffixes[] = {"", "5", "99", ",5", ",00000000000000000001", "E-30", "E4900", "E4901",
+                                    "E4913", "E-4900", "E-4901", "E-4950", "E-4970", ",E4932"};
+    for (const char* prefix : prefixes)
+        for (char last = '0'; last <= '9'; ++last)
+            for (const char* suffix : suffixes)
+                for (const char* sign : {"", "-"}) CompareReading(sign + (prefix + (last + std::string(suffix))), ',', disagreements);
 }
 
 double RandomDouble(Rng& rng) {
@@ -207,7 +227,7 @@ double RandomDouble(Rng& rng) {
 }
 
 TEST(Differential, EqualsOnRandomOperands) {
-    Rng rng(31337);
+    Rng rng(Seed(31337));
     Disagreements disagreements("\"=\"");
     long overflows = 0;
     for (long i = 0; i < 200000 * kScale; ++i) {
