@@ -93,7 +93,8 @@ std::string RandomText(Rng& rng, char separateur) {
     return t;
 }
 
-void CompareReading(const std::string& text, char separateur, Disagreements& disagreements) {
+// Returns whether the text is a number.
+bool CompareReading(const std::string& text, char separateur, Disagreements& disagreements) {
     const std::optional<long double> expected = model::TexteVersNombre(text, separateur);
     std::optional<long double> actual;
     std::string message;
@@ -110,6 +111,7 @@ void CompareReading(const std::string& text, char separateur, Disagreements& dis
     } else if (!actual && message != support::ConversionMessage(text)) {
         disagreements.Add(shown + "message " + message);
     }
+    return expected.has_value();
 }
 
 TEST(Differential, TexteVersNombreOnRandomTexts) {
@@ -120,8 +122,7 @@ TEST(Differential, TexteVersNombreOnRandomTexts) {
     for (long i = 0; i < count; ++i) {
         const char separateur = OneIn(rng, 2) ? ',' : '.';
         const std::string text = RandomText(rng, separateur);
-        CompareReading(text, separateur, disagreements);
-        accepted += model::TexteVersNombre(text, separateur).has_value();
+        accepted += CompareReading(text, separateur, disagreements);
     }
     // Both outcomes must be well represented for the sweep to mean anything.
     EXPECT_GT(accepted, count / 4);
