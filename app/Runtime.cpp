@@ -1,0 +1,13 @@
+#include "Runtime.h"
+
+#include "fpu.h"
+#include "locale_separator.h"
+
+char SeparateurDecimal = '.';
+
+void InitialiserRuntime() {
+    calc::RetablirEnvironnementFlottant();
+    RelireSeparateurDecimal();
+}
+
+void RelireSeparateurDecimal() { SeparateurDecimal = calc::LireSeparateurDecimal(); }

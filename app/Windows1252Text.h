@@ -1,0 +1,11 @@
+// The display text and the error messages are 8-bit Windows-1252; Qt's
+// widgets hold Unicode. These are the two crossings.
+#pragma once
+
+#include <QString>
+#include <string>
+
+QString DepuisWindows1252(const std::string& octets);
+
+// A character Windows-1252 lacks becomes '?'.
+std::string VersWindows1252(const QString& texte);

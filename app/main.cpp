@@ -1,0 +1,12 @@
+#include "Runtime.h"
+#include "TApplication.h"
+#include "Unit1.h"
+
+int main(int argc, char* argv[]) {
+    InitialiserRuntime();
+    TApplication application(argc, argv);
+    return application.Run([] {
+        Application->Initialize();
+        Application->CreateForm(Form1);
+    });
+}

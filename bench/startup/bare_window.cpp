@@ -1,0 +1,67 @@
+// The baseline: a bare Qt 6 window holding the same controls as the
+// calculator (display, eighteen keys, three labels, a one-item menu), with
+// the same fonts and places, and nothing else: no engine, no application
+// object of our own, no handlers.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+
+QFont Police(int pixels, bool gras) {
+    QFont police(QStringLiteral("MS Sans Serif"));
+    police.setStyleHint(QFont::SansSerif);
+    police.setPixelSize(pixels);
+    police.setBold(gras);
+    return police;
+}
+
+struct Touche {
+    int x, y, l, h;
+    const char* legende;
+};
+
+constexpr Touche kTouches[] = {
+    {24, 240, 41, 41, "1"}, {80, 240, 41, 41, "2"}, {136, 240, 41, 41, "3"}, {24, 192, 41, 41, "4"},
+    {80, 192, 41, 41, "5"}, {136, 192, 41, 41, "6"}, {24, 144, 41, 41, "7"}, {80, 144, 41, 41, "8"},
+    {136, 144, 41, 41, "9"}, {24, 288, 41, 41, "0"}, {80, 288, 41, 41, ","}, {136, 288, 41, 41, "="},
+    {192, 144, 41, 41, "/"}, {192, 192, 41, 41, "x"}, {192, 240, 41, 41, "-"}, {192, 288, 41, 41, "+"},
+    {24, 88, 57, 41, "Clear"}, {88, 88, 57, 41, "CE"},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"));
+    QWidget fenetre;
+    fenetre.setWindowTitle(QStringLiteral("Calculatrice V2.2"));
+    fenetre.setFont(Police(11, false));
+    fenetre.move(198, 114);
+    fenetre.resize(259, 352);
+    auto* l1 = new QLabel(QStringLiteral("Un programme de Zelvor"), &fenetre);
+    l1->setFont(Police(13, true));
+    l1->move(8, 8);
+    l1->adjustSize();
+    auto* l2 = new QLabel(QStringLiteral("Cliquer sur"), &fenetre);
+    l2->move(168, 96);
+    l2->adjustSize();
+    auto* l3 = new QLabel(QStringLiteral("les touches"), &fenetre);
+    l3->move(169, 112);
+    l3->adjustSize();
+    auto* affichage = new QLineEdit(&fenetre);
+    affichage->setFont(Police(24, true));
+    affichage->setGeometry(16, 32, 225, 36);
+    for (const Touche& t : kTouches) {
+        auto* b = new QPushButton(QString::fromLatin1(t.legende), &fenetre);
+        b->setFont(Police(19, true));
+        b->setGeometry(t.x, t.y, t.l, t.h);
+    }
+    auto* menu = new QMenu(&fenetre);
+    menu->addAction(QStringLiteral("à propos de..."));
+    fenetre.show();
+    return application.exec();
+}

@@ -1,0 +1,44 @@
+// Asks a window to close the way a window manager's close button does, by
+// sending it WM_DELETE_WINDOW. The end-to-end test runs without a window
+// manager, so it needs this to close the calculator as a user would.
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+xcb_atom_t Atome(xcb_connection_t* c, const char* nom) {
+    const auto demande = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nom)), nom);
+    xcb_intern_atom_reply_t* reponse = xcb_intern_atom_reply(c, demande, nullptr);
+    const xcb_atom_t atome = reponse != nullptr ? reponse->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(reponse);
+    return atome;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s WINDOW_ID\n", argv[0]);
+        return 2;
+    }
+    const auto fenetre = static_cast<xcb_window_t>(std::strtoul(argv[1], nullptr, 0));
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c) != 0) {
+        std::fprintf(stderr, "%s: cannot connect to the X server\n", argv[0]);
+        return 1;
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = fenetre;
+    message.type = Atome(c, "WM_PROTOCOLS");
+    message.data.data32[0] = Atome(c, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, fenetre, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    xcb_disconnect(c);
+    return 0;
+}

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The built program, end to end, on an X server of its own: the window's
+# place and size, keys clicked with the mouse, the display read back through
+# the clipboard as a user would copy it, an error box and what follows it,
+# and the exit code when the window is closed. Screenshots are kept in the
+# artefacts folder.
+#   run_e2e.sh PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_HELPER
+set -uo pipefail
+PROGRAMME=$1
+ARTEFACTS=$2
+FERMER=$3
+
+echec() { echo "e2e: FAILED: $*" >&2; exit 1; }
+outil() { command -v "$1" >/dev/null 2>&1 || echec "tool '$1' is missing (Debian package $2)"; }
+outil Xvfb xvfb
+outil xdotool xdotool
+outil xclip xclip
+outil xwininfo x11-utils
+outil import imagemagick
+[[ -x $PROGRAMME ]] || echec "no program at $PROGRAMME"
+[[ -x $FERMER ]] || echec "no close helper at $FERMER"
+
+mkdir -p "$ARTEFACTS"
+TRAVAIL=$(mktemp -d)
+XVFB_PID=
+CALC_PID=
+nettoyer() {
+    [[ -n $CALC_PID ]] && kill "$CALC_PID" 2>/dev/null
+    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$TRAVAIL"
+}
+trap nettoyer EXIT
+
+# An X server on the first free display, which it tells us itself.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TRAVAIL/ecran" 2>"$TRAVAIL/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do [[ -s $TRAVAIL/ecran ]] && break; sleep 0.1; done
+[[ -s $TRAVAIL/ecran ]] || echec "Xvfb did not start: $(cat "$TRAVAIL/xvfb.log")"
+export DISPLAY=:$(head -n1 "$TRAVAIL/ecran")
+
+# Run under a name with dots and capitals: the error box's caption, the
+# application title, is formed from it.
+cp "$PROGRAMME" "$TRAVAIL/CALC.V2.EXE"
+mkdir -p "$TRAVAIL/home" "$TRAVAIL/run"
+chmod 700 "$TRAVAIL/run"
+env -u QT_QPA_PLATFORM HOME="$TRAVAIL/home" XDG_RUNTIME_DIR="$TRAVAIL/run" LC_ALL=fr_FR.UTF-8 \
+    "$TRAVAIL/CALC.V2.EXE" >"$TRAVAIL/calc.log" 2>&1 &
+CALC_PID=$!
+
+FENETRE=$(timeout 20 xdotool search --sync --onlyvisible --name '^Calculatrice V2\.2$' | head -n1)
+[[ -n $FENETRE ]] || echec "the window did not show: $(cat "$TRAVAIL/calc.log")"
+
+# No window manager here: the window stands exactly where it asked to be.
+INFO=$(xwininfo -id "$FENETRE")
+valeur() { sed -n "s/^ *$1: *\([0-9-]*\).*/\1/p" <<<"$INFO"; }
+[[ $(valeur 'Absolute upper-left X') == 198 && $(valeur 'Absolute upper-left Y') == 114 ]] ||
+    echec "window at $(valeur 'Absolute upper-left X'),$(valeur 'Absolute upper-left Y'), not 198,114"
+[[ $(valeur Width) == 259 && $(valeur Height) == 352 ]] ||
+    echec "window of $(valeur Width)x$(valeur Height), not 259x352"
+
+# Key centres, from the designed layout (the window font measures 13 here).
+declare -A X=([7]=44 [8]=100 [9]=156 [/]=212 [4]=44 [5]=100 [6]=156 [x]=212
+              [1]=44 [2]=100 [3]=156 [-]=212 [0]=44 [,]=100 [=]=156 [+]=212 [Clear]=52 [CE]=116)
+declare -A Y=([7]=164 [8]=164 [9]=164 [/]=164 [4]=212 [5]=212 [6]=212 [x]=212
+              [1]=260 [2]=260 [3]=260 [-]=260 [0]=308 [,]=308 [=]=308 [+]=308 [Clear]=108 [CE]=108)
+touches() {
+    for t in "$@"; do xdotool mousemove --window "$FENETRE" "${X[$t]}" "${Y[$t]}" click 1; done
+}
+
+# Copies with Ctrl+C from the focused window and waits until the clipboard
+# holds $1 (the copy reaches the clipboard asynchronously).
+copie_attendue() {
+    local attendu=$1 lu=
+    for _ in $(seq 50); do
+        xdotool key --clearmodifiers ctrl+c
+        lu=$(timeout 2 xclip -o -selection clipboard 2>/dev/null)
+        [[ $lu == "$attendu" ]] && return 0
+        sleep 0.2
+    done
+    echec "clipboard holds «$lu», expected «$attendu»"
+}
+
+affichage_attendu() {
+    # Into the display with a left click, select all, copy.
+    xdotool mousemove --window "$FENETRE" 128 50 click 1 key ctrl+a
+    copie_attendue "$1"
+}
+
+touches 7 + 5 =
+affichage_attendu 12
+import -window root "$ARTEFACTS/e2e-calculatrice.png" || echec "no screenshot"
+
+# A division by zero: the error box, captioned with the application title.
+touches Clear 5 / 0 0 =
+BOITE=$(timeout 20 xdotool search --sync --onlyvisible --name '^Calc$' | head -n1)
+[[ -n $BOITE ]] || echec "no error box captioned «Calc»"
+xdotool windowfocus --sync "$BOITE"
+copie_attendue "Division par zéro en virgule flottante."
+import -window root "$ARTEFACTS/e2e-boite-erreur.png" || echec "no screenshot"
+xdotool key Return
+for _ in $(seq 100); do
+    [[ -z $(xdotool search --onlyvisible --name '^Calc$') ]] && break
+    sleep 0.1
+done
+[[ -z $(xdotool search --onlyvisible --name '^Calc$') ]] || echec "the error box did not close on Return"
+kill -0 "$CALC_PID" 2>/dev/null || echec "the program ended after the error box"
+
+# It carries on: the fault left nothing behind.
+touches Clear 1 + 1 =
+affichage_attendu 2
+
+# Closing the window ends the program with exit code 0.
+"$FERMER" "$FENETRE"
+for _ in $(seq 100); do kill -0 "$CALC_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$CALC_PID" 2>/dev/null && echec "the program did not end when its window was closed"
+wait "$CALC_PID"
+CODE=$?
+CALC_PID=
+[[ $CODE == 0 ]] || echec "exit code $CODE on close"
+echo "e2e: passed (screenshots in $ARTEFACTS)"

@@ -1,0 +1,41 @@
+// The display field, and the holder of the engine's display text. The text
+// crosses into the engine as Windows-1252 (a character it lacks reads as
+// '?'). Writing an equal text does nothing; every effective change, written
+// by the engine or made by the user, emits textChanged exactly once, at
+// once, inside the write.
+#pragma once
+
+#include <QLineEdit>
+#include <string>
+
+#include "display_text.h"
+
+class DisplayEdit final : public QLineEdit, public calc::DisplayText {
+    Q_OBJECT
+
+public:
+    explicit DisplayEdit(QWidget* parent);
+
+    std::string Read() const override;
+    void Write(const std::string& texte) override;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void MontrerSelection(bool visible);
+
+    // Set when a mouse button brought the focus; the button, known only at
+    // the press that follows, decides whether the text gets selected.
+    bool focusParLaSouris_ = false;
+
+    struct Selection {
+        int ancre = 0;
+        int curseur = 0;
+    };
+    Selection selectionGardee_;
+};

@@ -1,0 +1,42 @@
+// The one place where the window's events meet their handlers. Every binding
+// goes through Connecter, which runs the handler under the guard: an error
+// escaping the handler is caught here, before control returns into Qt (whose
+// widgets are not built to be unwound through), shown by the application's
+// error display and discarded; the event then ends as if the handler had
+// returned. Nothing is rolled back.
+#pragma once
+
+#include <QObject>
+#include <exception>
+
+#include "TApplication.h"
+#include "exceptions.h"
+#include "fpu.h"
+
+template <typename Gestionnaire>
+void Garder(Gestionnaire&& gestionnaire) noexcept {
+    try {
+        gestionnaire();
+    } catch (const calc::EMathError& erreur) {
+        // A floating-point fault: the environment goes back to the program's
+        // defaults, flags cleared, before anything else happens.
+        calc::RetablirEnvironnementFlottant();
+        Application->ReportError(erreur);
+    } catch (const calc::Exception& erreur) {
+        Application->ReportError(erreur);
+    } catch (const std::exception& erreur) {
+        Application->ReportError(calc::Exception(erreur.what()));
+    } catch (...) {
+        Application->ReportError(calc::Exception("Erreur inconnue"));
+    }
+}
+
+// Binds emetteur's signal to the handler; the handler is given the emitter
+// as its sender, whatever the signal carries.
+template <typename Emetteur, typename Signal, typename Fiche>
+void Connecter(Emetteur* emetteur, Signal signal, Fiche* fiche,
+               void (Fiche::*gestionnaire)(QObject*)) {
+    QObject::connect(emetteur, signal, fiche, [emetteur, fiche, gestionnaire] {
+        Garder([&] { (fiche->*gestionnaire)(emetteur); });
+    });
+}

@@ -1,0 +1,221 @@
+#include "Unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QPalette>
+
+#include "AppIcon.h"
+#include "AuthorUrl.h"
+#include "DisplayEdit.h"
+#include "Guard.h"
+#include "KeyButton.h"
+#include "Runtime.h"
+#include "TApplication.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The engine reaches its display through the form, as the form's own
+// handlers would: the text it reads and writes is Form1's EditChiffres.
+class AffichageDeLaFiche final : public calc::DisplayText {
+public:
+    std::string Read() const override { return Form1->EditChiffres->Read(); }
+    void Write(const std::string& texte) override { Form1->EditChiffres->Write(texte); }
+};
+
+AffichageDeLaFiche Affichage;
+
+// The designed font. Debian has no "MS Sans Serif"; DejaVu Sans Condensed
+// stands in: 13 pixels high at 11 like the original, so the designed layout
+// applies unscaled, and nearly as narrow, so the captions fit their keys.
+constexpr char kPoliceFenetre[] = "MS Sans Serif";
+constexpr char kPoliceDeRemplacement[] = "DejaVu Sans Condensed";
+constexpr int kHauteurDeConception = 13;
+
+QFont Police(int pixels, bool gras) {
+    QFont police(QString::fromLatin1(kPoliceFenetre));
+    police.setStyleHint(QFont::SansSerif);
+    police.setPixelSize(pixels);
+    police.setBold(gras);
+    return police;
+}
+
+// A window that is disabled only while a box is open keeps its look.
+QPalette SansAspectDesactive(QPalette p) {
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        p.setBrush(QPalette::Disabled, r, p.brush(QPalette::Active, r));
+    }
+    return p;
+}
+
+struct DescriptionLabel {
+    QLabel* TForm1::*membre;
+    const char* nom;
+    int left, top;
+    const char* legende;
+    int pixels;  // 0: the window font
+};
+
+constexpr DescriptionLabel kLabels[] = {
+    {&TForm1::Label1, "Label1", 8, 8, "Un programme de Zelvor", 13},
+    {&TForm1::Label2, "Label2", 168, 96, "Cliquer sur", 0},
+    {&TForm1::Label3, "Label3", 169, 112, "les touches", 0},
+};
+
+struct DescriptionTouche {
+    KeyButton* TForm1::*membre;
+    const char* nom;
+    int left, top, width, height;
+    const char* legende;
+    const char* nomAccessible;  // what a screen reader says
+    void (TForm1::*gestionnaire)(QObject*);
+};
+
+// In tab order, which is also the order of creation.
+constexpr DescriptionTouche kTouches[] = {
+    {&TForm1::Button1, "Button1", 24, 240, 41, 41, "1", "Un", &TForm1::Button1Click},
+    {&TForm1::Button2, "Button2", 80, 240, 41, 41, "2", "Deux", &TForm1::Button2Click},
+    {&TForm1::Button3, "Button3", 136, 240, 41, 41, "3", "Trois", &TForm1::Button3Click},
+    {&TForm1::Button4, "Button4", 24, 192, 41, 41, "4", "Quatre", &TForm1::Button4Click},
+    {&TForm1::Button5, "Button5", 80, 192, 41, 41, "5", "Cinq", &TForm1::Button5Click},
+    {&TForm1::Button6, "Button6", 136, 192, 41, 41, "6", "Six", &TForm1::Button6Click},
+    {&TForm1::Button7, "Button7", 24, 144, 41, 41, "7", "Sept", &TForm1::Button7Click},
+    {&TForm1::Button8, "Button8", 80, 144, 41, 41, "8", "Huit", &TForm1::Button8Click},
+    {&TForm1::Button9, "Button9", 136, 144, 41, 41, "9", "Neuf", &TForm1::Button9Click},
+    {&TForm1::Button0, "Button0", 24, 288, 41, 41, "0", "Zéro", &TForm1::Button0Click},
+    {&TForm1::ButtonVirgule, "ButtonVirgule", 80, 288, 41, 41, ",", "Virgule",
+     &TForm1::ButtonVirguleClick},
+    {&TForm1::ButtonResultat, "ButtonResultat", 136, 288, 41, 41, "=", "Égal",
+     &TForm1::ButtonResultatClick},
+    {&TForm1::ButtonDiv, "ButtonDiv", 192, 144, 41, 41, "/", "Divisé par", &TForm1::ButtonDivClick},
+    {&TForm1::ButtonMult, "ButtonMult", 192, 192, 41, 41, "x", "Multiplié par",
+     &TForm1::ButtonMultClick},
+    {&TForm1::ButtonMoins, "ButtonMoins", 192, 240, 41, 41, "-", "Moins", &TForm1::ButtonMoinsClick},
+    {&TForm1::ButtonPlus, "ButtonPlus", 192, 288, 41, 41, "+", "Plus", &TForm1::ButtonPlusClick},
+    {&TForm1::ButtonEfface, "ButtonEfface", 24, 88, 57, 41, "Clear", "Effacer",
+     &TForm1::ButtonEffaceClick},
+    {&TForm1::CE, "CE", 88, 88, 57, 41, "CE", "Effacer l'entrée", &TForm1::CEClick},
+};
+
+}  // namespace
+
+calc::Calculatrice Moteur(Affichage, SeparateurDecimal);
+
+TForm1::TForm1()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Calculatrice V2.2"));
+    setWindowIcon(IconeApplication());
+
+    QFont::insertSubstitution(QString::fromLatin1(kPoliceFenetre),
+                              QString::fromLatin1(kPoliceDeRemplacement));
+    setFont(Police(11, false));
+    hauteurPolice_ = QFontMetrics(font()).height();
+
+    QPalette fond = palette();
+    fond.setBrush(QPalette::Window, fond.brush(QPalette::Button));
+    setPalette(SansAspectDesactive(fond));
+
+    move(198, 114);
+    resize(Echelle(259), Echelle(352));
+
+    CreerLabels();
+    CreerAffichage();
+    CreerTouches();
+    CreerMenu();
+}
+
+int TForm1::Echelle(int valeur) const {
+    return (valeur * hauteurPolice_ + kHauteurDeConception / 2) / kHauteurDeConception;
+}
+
+void TForm1::CreerLabels() {
+    for (const DescriptionLabel& d : kLabels) {
+        auto* label = new QLabel(QString::fromUtf8(d.legende), this);
+        label->setObjectName(QString::fromLatin1(d.nom));
+        if (d.pixels != 0) label->setFont(Police(d.pixels, true));
+        label->setAutoFillBackground(true);
+        label->move(Echelle(d.left), Echelle(d.top));
+        label->adjustSize();
+        this->*d.membre = label;
+    }
+}
+
+void TForm1::CreerAffichage() {
+    EditChiffres = new DisplayEdit(this);
+    EditChiffres->setObjectName(QStringLiteral("EditChiffres"));
+    EditChiffres->setAccessibleName(QStringLiteral("Affichage"));
+    EditChiffres->setFont(Police(24, true));
+    // Its height follows its font: the line height and eight one-pixel borders.
+    const int hauteur = QFontMetrics(EditChiffres->font()).height() + 8;
+    EditChiffres->setGeometry(Echelle(16), Echelle(32), Echelle(225), hauteur);
+    Connecter(EditChiffres, &QLineEdit::textChanged, this, &TForm1::EditChiffresChange);
+}
+
+void TForm1::CreerTouches() {
+    for (const DescriptionTouche& d : kTouches) {
+        auto* touche = new KeyButton(QString::fromUtf8(d.legende), this);
+        touche->setObjectName(QString::fromLatin1(d.nom));
+        touche->setAccessibleName(QString::fromUtf8(d.nomAccessible));
+        touche->setFont(Police(19, true));
+        touche->setGeometry(Echelle(d.left), Echelle(d.top), Echelle(d.width), Echelle(d.height));
+        Connecter(touche, &QAbstractButton::clicked, this, d.gestionnaire);
+        this->*d.membre = touche;
+    }
+    // "Clear" alone is written in fixed black, not in the system's text colour.
+    QPalette noir = ButtonEfface->palette();
+    for (const auto groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        noir.setColor(groupe, QPalette::ButtonText, Qt::black);
+    ButtonEfface->setPalette(noir);
+}
+
+void TForm1::CreerMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->setFont(QApplication::font("QMenu"));
+    proposde1 = new QAction(QStringLiteral("à propos de..."), PopupMenu1);
+    proposde1->setObjectName(QStringLiteral("proposde1"));
+    PopupMenu1->addAction(proposde1);
+    Connecter(proposde1, &QAction::triggered, this, &TForm1::proposde1Click);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint coin = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0))
+                                                                       : event->globalPos();
+    PopupMenu1->popup(coin);
+    event->accept();
+}
+
+void TForm1::Button9Click(QObject*) { Moteur.ToucheChiffre('9'); }
+void TForm1::Button1Click(QObject*) { Moteur.ToucheChiffre('1'); }
+void TForm1::Button0Click(QObject*) { Moteur.ToucheChiffre('0'); }
+void TForm1::Button2Click(QObject*) { Moteur.ToucheChiffre('2'); }
+void TForm1::Button3Click(QObject*) { Moteur.ToucheChiffre('3'); }
+void TForm1::Button4Click(QObject*) { Moteur.ToucheChiffre('4'); }
+void TForm1::Button5Click(QObject*) { Moteur.ToucheChiffre('5'); }
+void TForm1::Button6Click(QObject*) { Moteur.ToucheChiffre('6'); }
+void TForm1::Button7Click(QObject*) { Moteur.ToucheChiffre('7'); }
+void TForm1::Button8Click(QObject*) { Moteur.ToucheChiffre('8'); }
+void TForm1::ButtonEffaceClick(QObject*) { Moteur.ToucheEfface(); }
+void TForm1::ButtonVirguleClick(QObject*) { Moteur.ToucheChiffre(','); }
+void TForm1::ButtonPlusClick(QObject*) { Moteur.ToucheOperateur("+"); }
+void TForm1::ButtonMoinsClick(QObject*) { Moteur.ToucheOperateur("-"); }
+void TForm1::ButtonMultClick(QObject*) { Moteur.ToucheOperateur("x"); }
+void TForm1::ButtonDivClick(QObject*) { Moteur.ToucheOperateur("/"); }
+void TForm1::ButtonResultatClick(QObject*) { Moteur.ToucheResultat(); }
+void TForm1::EditChiffresChange(QObject*) { Moteur.EditChiffresChange(); }
+void TForm1::CEClick(QObject*) { Moteur.ToucheCE(); }
+
+void TForm1::proposde1Click(QObject*) {
+    Application->MessageBox(QStringLiteral("Un programme de Zelvor    ") +
+                                QString::fromUtf8(kAdresseAuteur) + QStringLiteral(" "),
+                            QStringLiteral("À propos de..."), QMessageBox::Information);
+}

@@ -1,0 +1,97 @@
+// The main window: the form class TForm1, its one instance Form1, and the
+// calculator's state, which lives here at unit level rather than in the form.
+#pragma once
+
+#include <QWidget>
+
+#include "calculatrice.h"
+
+class DisplayEdit;
+class KeyButton;
+class QAction;
+class QLabel;
+class QMenu;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // Builds the window from its description: the window's properties, then
+    // every component in creation order, each event bound to its handler.
+    TForm1();
+
+    // The components, in the order the form declares them.
+    KeyButton* Button1 = nullptr;
+    KeyButton* Button2 = nullptr;
+    KeyButton* Button3 = nullptr;
+    KeyButton* Button4 = nullptr;
+    KeyButton* Button5 = nullptr;
+    KeyButton* Button6 = nullptr;
+    KeyButton* Button7 = nullptr;
+    KeyButton* Button8 = nullptr;
+    KeyButton* Button9 = nullptr;
+    KeyButton* Button0 = nullptr;
+    KeyButton* ButtonVirgule = nullptr;
+    KeyButton* ButtonResultat = nullptr;
+    KeyButton* ButtonDiv = nullptr;
+    KeyButton* ButtonMult = nullptr;
+    KeyButton* ButtonMoins = nullptr;
+    KeyButton* ButtonPlus = nullptr;
+    KeyButton* ButtonEfface = nullptr;
+    DisplayEdit* EditChiffres = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    KeyButton* CE = nullptr;
+    QLabel* Label3 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* proposde1 = nullptr;
+
+    // The window font's measured height, against the 13 pixels the layout
+    // was designed for.
+    int HauteurPolice() const { return hauteurPolice_; }
+    // A designed position or size at this run's scale.
+    int Echelle(int valeur) const;
+
+public Q_SLOTS:
+    // The handlers, in the order the form declares them. None uses its sender.
+    void Button9Click(QObject* Sender);
+    void Button1Click(QObject* Sender);
+    void Button0Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void Button3Click(QObject* Sender);
+    void Button4Click(QObject* Sender);
+    void Button5Click(QObject* Sender);
+    void Button6Click(QObject* Sender);
+    void Button7Click(QObject* Sender);
+    void Button8Click(QObject* Sender);
+    void ButtonEffaceClick(QObject* Sender);
+    void ButtonVirguleClick(QObject* Sender);
+    void ButtonPlusClick(QObject* Sender);
+    void ButtonMoinsClick(QObject* Sender);
+    void ButtonMultClick(QObject* Sender);
+    void ButtonDivClick(QObject* Sender);
+    void ButtonResultatClick(QObject* Sender);
+    void EditChiffresChange(QObject* Sender);
+    void CEClick(QObject* Sender);
+    void proposde1Click(QObject* Sender);
+
+protected:
+    // PopupMenu1 is the window's menu: it opens for the window itself, its
+    // labels and its keys (which pass the request on), at the pointer, or at
+    // the client area's top-left corner when asked for from the keyboard.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void CreerLabels();
+    void CreerAffichage();
+    void CreerTouches();
+    void CreerMenu();
+
+    int hauteurPolice_ = 13;
+};
+
+extern TForm1* Form1;
+
+// The calculator's state (Nombre1, Nombre2, Operateur, ResultatAffiche) and
+// its keys. Its display is Form1's EditChiffres.
+extern calc::Calculatrice Moteur;
