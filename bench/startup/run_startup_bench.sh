@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs the start-up benchmark on an X server of its own (Xvfb), so the figures do not depend on a desktop's window manager.
-#   run_startup_bench.sh BENCH_STARTUP CALCULATRICE BARE_WINDOW [ROUNDS]
+# Runs the start-up and error box benchmarks on an X server of their own
+# (Xvfb), so the figures do not depend on a desktop's window manager.
+#   run_startup_bench.sh BENCH_STARTUP CALCULATRICE BARE_WINDOW BENCH_ERRORBOX [ROUNDS]
 set -euo pipefail
-BENCH=$1 CALC=$2 NU=$3 TOURS=${4:-15}
+BENCH=$1 CALC=$2 NU=$3 BOITE=$4 TOURS=${5:-15}
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (Debian package xvfb)" >&2; exit 1; }
 TRAVAIL=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TRAVAIL/ecran" 2>/dev/null &
@@ -13,3 +14,5 @@ export DISPLAY=:$(head -n1 "$TRAVAIL/ecran")
 export HOME=$TRAVAIL LC_ALL=fr_FR.UTF-8 XDG_RUNTIME_DIR=$TRAVAIL
 unset QT_QPA_PLATFORM
 "$BENCH" "$CALC" "$NU" "$TOURS"
+echo
+"$BOITE" 9
