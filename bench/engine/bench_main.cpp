@@ -3,16 +3,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Keeps the real time per iteration of every run, in nanoseconds (the
-// median when repetitions are asked for).
+// Keeps the CPU time per iteration of every run, in nanoseconds (the
+// median when repetitions are asked for). CPU time, not wall time: the
+// machines this runs on are shared, and a preempted call says nothing
+// about the conversion.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
+    SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
@@ -21,7 +26,7 @@ public:
             const std::string name = run.run_name.str();
             if (!median && medians_.count(name)) continue;
             if (median) medians_[name] = true;
-            nanoseconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            nanoseconds_[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
             auto items = run.counters.find("items_per_second");
             if (items != run.counters.end()) itemsPerSecond_[name] = items->second.value;
         }

@@ -37,6 +37,7 @@ std::optional<NumberShape> ReadShape(std::string_view text, char separator) {
     while (i < n && text[i] == ' ') ++i;
     if (i != n) return std::nullopt;
 
+    shape.scale = exponent - static_cast<long>(fraction.size());
     const std::string digits = integer + fraction;
     const std::size_t first = digits.find_first_not_of('0');
     if (first != std::string::npos) {

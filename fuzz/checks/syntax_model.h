@@ -14,6 +14,7 @@ struct NumberShape {
     bool allZero = true;        // no nonzero digit in the mantissa
     long magnitude = 0;         // decimal exponent k of the first nonzero digit (d.ddd x 10^k)
     long significantDigits = 0; // digits from the first nonzero one to the mantissa's end
+    long scale = 0;             // the exponent less the number of fraction digits
     std::string plain;          // the number as strtold reads it: "-123.45e-6"
 };
 

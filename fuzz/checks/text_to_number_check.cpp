@@ -87,6 +87,9 @@ std::string JudgeAgainstSyntax(const std::string& text, char separator, const Ou
     if (std::signbit(out.value) != shape->negative) return "the sign is wrong";
     if (!std::isfinite(out.value)) return "a value that is not finite was returned";
     if (shape->allZero) return out.value == 0 ? "" : "zero digits gave a nonzero value";
+    // The scaling gives zero from 10^-5120 down, whatever the digits: only
+    // a text with thousands of fraction digits gets there.
+    if (shape->scale <= -5120) return out.value == 0 ? "" : "a scale below 10^-5120 gave a nonzero value";
     if (shape->magnitude > 4932) return "a number beyond the extended range was accepted";
     if (shape->magnitude < -4900 || shape->significantDigits > 4000) return {};
     if (out.value == 0) return "a nonzero number in range gave zero";
