@@ -23,10 +23,10 @@ struct Caller {
 void PrintTo(const Caller& caller, std::ostream* os) { *os << caller.name; }
 
 const Caller kCallers[] = {
-    {"ChopTo24Bits", 0x0F7F & ~0x0300},  // toward zero, 24-bit precision
-    {"RoundUp53Bits", 0x0B7F & ~0x0100},
-    {"TrapsOn", 0x0372},                   // invalid, zero divide, overflow unmasked
-    {"EveryTrapOnRoundDown", 0x0740},
+    {"ChopTo24Bits", 0x0C7F},          // toward zero, 24-bit precision
+    {"RoundUp53Bits", 0x0A7F},         // upward, 53-bit precision
+    {"TrapsOn", 0x0372},               // invalid, zero divide, overflow unmasked
+    {"EveryTrapOnRoundDown", 0x0740},  // inexact included
 };
 
 std::uint16_t Control() {
