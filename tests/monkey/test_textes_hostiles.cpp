@@ -20,6 +20,7 @@
 #include "Saisie.h"
 #include "UiTestMain.h"
 #include "Unit1.h"
+#include "WrappedTextView.h"
 #include "fpu.h"
 
 namespace {
@@ -29,6 +30,18 @@ constexpr qsizetype kMegaOctet = qsizetype{1} << 20;
 QString Citation(const QString& texte) {
     return QStringLiteral("'") + texte +
            QStringLiteral("' n'est pas une valeur en virgule flottante correcte.");
+}
+
+// Where two long texts part, for a failure message that can be read.
+QByteArray Ecart(const QString& vu, const QString& attendu) {
+    qsizetype i = 0;
+    while (i < vu.size() && i < attendu.size() && vu[i] == attendu[i]) ++i;
+    return QStringLiteral("%1 characters where %2 were expected; they part at character %3: \"%4\" for \"%5\"")
+        .arg(vu.size())
+        .arg(attendu.size())
+        .arg(i)
+        .arg(Lisible(vu.mid(i, 20)), Lisible(attendu.mid(i, 20)))
+        .toUtf8();
 }
 
 // Replaces the whole display with the text, as a user selecting all of it
@@ -78,13 +91,13 @@ private slots:
     void initTestCase() { TaireLesAvertissementsDeLaPlateforme(); }
 
     void init() {
+        etape_.emplace(chien_, std::string(QTest::currentTestFunction()) + " / " +
+                                   (QTest::currentDataTag() != nullptr ? QTest::currentDataTag() : ""));
         QVERIFY(NouvelleFiche());
         desactivee_.clear();
         Observateur::Instance().pendantLaBoite = [this](MessageDialog&) {
             desactivee_.append(!Form1->isEnabled());
         };
-        etape_.emplace(chien_, std::string(QTest::currentTestFunction()) + " / " +
-                                   (QTest::currentDataTag() != nullptr ? QTest::currentDataTag() : ""));
     }
 
     void cleanup() {
@@ -124,6 +137,16 @@ private slots:
         const std::string affiche = VersOctets(cite);
         QVERIFY(Lu() == affiche);
 
+        // Held is not enough: every character must be on one of the box's
+        // lines, and the box on the screen.
+        QString lignes;
+        bool surLEcran = false;
+        Observateur::Instance().pendantLaBoite = [&](MessageDialog& boite) {
+            desactivee_.append(!Form1->isEnabled());
+            const WrappedTextView& vue = *boite.Vue();
+            for (qsizetype k = 0; k < vue.NombreDeLignes(); ++k) lignes += vue.Ligne(k);
+            surLEcran = boite.screen()->availableGeometry().contains(boite.frameGeometry());
+        };
         Cliquer(Touche("x"));
         const QList<Boite> boites = Boites(Observateur::Instance().Prendre(), desactivee_);
         if (nombre) {
@@ -136,10 +159,11 @@ private slots:
             return;
         }
         QCOMPARE(boites.size(), 1);
-        // Compared whole, but not printed whole when it differs.
-        QVERIFY2(boites[0].texte == Citation(cite), "the box does not quote the whole display");
+        QVERIFY2(boites[0].texte == Citation(cite), Ecart(boites[0].texte, Citation(cite)).constData());
         QCOMPARE(boites[0].titre, Application->Title());
         QVERIFY(boites[0].fenetreDesactivee);
+        QVERIFY2(lignes == Citation(cite), Ecart(lignes, Citation(cite)).constData());
+        QVERIFY(surLEcran);
         // Nothing changed: the megabyte is still there byte for byte, the
         // pending operation too.
         QVERIFY(Lu() == affiche);
@@ -191,8 +215,9 @@ private slots:
         Touches("[=][7]");
         const QList<Boite> boites = Boites(Observateur::Instance().Prendre(), desactivee_);
         QCOMPARE(boites.size(), echec ? 1 : 0);
-        if (echec) QVERIFY2(boites[0].texte == Citation(colle), "the box does not quote the whole display");
-        QVERIFY2(Lu() == VersOctets(attendu), "the display lost or changed digits");
+        if (echec)
+            QVERIFY2(boites[0].texte == Citation(colle), Ecart(boites[0].texte, Citation(colle)).constData());
+        QVERIFY2(Lu() == VersOctets(attendu), Ecart(Affichage(), attendu).constData());
         QCOMPARE(Moteur.Nombre2, nombre2);
         QCOMPARE(Moteur.ResultatAffiche, resultatAffiche);
         if (echec) {
