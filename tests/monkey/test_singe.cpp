@@ -392,19 +392,23 @@ private:
                 p = PointDans(cible);
                 break;
         }
+        // From a focused key, Shift+F10 asks for the same menu, at the
+        // client area's corner.
+        const bool auClavier = qobject_cast<KeyButton*>(focusAvant_) != nullptr && PileOuFace(20);
         const QStringList fins = {"Escape", "a left click on the background", "the about item, left button",
                                   "the about item, right button", "the about item from the keyboard"};
         const int fin = Entier(static_cast<int>(fins.size()));
-        Commencer(fin >= 2 ? "about" : "window menu", QStringLiteral("right click on %1 at (%2,%3), then %4")
-                                                          .arg(cible->objectName())
-                                                          .arg(p.x())
-                                                          .arg(p.y())
-                                                          .arg(fins.at(fin)));
+        const QString ouverture =
+            auClavier ? QStringLiteral("Shift+F10 on %1").arg(focusAvant_->objectName())
+                      : QStringLiteral("right click on %1 at (%2,%3)").arg(cible->objectName()).arg(p.x()).arg(p.y());
+        Commencer(fin >= 2 ? "about" : "window menu", QStringLiteral("%1, then %2").arg(ouverture, fins.at(fin)));
         Attente a = Inchange(focusAvant_);
-        CliquerEn(cible, p, Qt::RightButton);
+        if (auClavier) Appuyer(Qt::Key_F10, Qt::ShiftModifier);
+        else CliquerEn(cible, p, Qt::RightButton);
         QMenu* menu = Form1->PopupMenu1;
-        if (!menu->isVisible() || menu->pos() != cible->mapToGlobal(p)) {
-            echec_ = QStringLiteral("the window's menu did not open at the pointer");
+        const QPoint coin = auClavier ? Form1->mapToGlobal(QPoint(0, 0)) : cible->mapToGlobal(p);
+        if (!menu->isVisible() || menu->pos() != coin) {
+            echec_ = QStringLiteral("the window's menu did not open where it should");
             return a;
         }
         switch (fin) {
