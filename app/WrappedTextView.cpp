@@ -18,9 +18,10 @@ constexpr int kMargeDroite = 2;
 }  // namespace
 
 WrappedTextView::WrappedTextView(const QString& texte, QWidget* parent)
-    : QAbstractScrollArea(parent), texte_(texte) {
-    // A tab would be expanded when drawn but not when measured.
-    if (texte_.contains(u'\t')) texte_.replace(u'\t', u' ');
+    : QAbstractScrollArea(parent), texte_(texte), trace_(texte) {
+    // A tab would be expanded when drawn but not when measured: it is drawn
+    // as a blank, while the text itself (copied, read aloud) keeps it.
+    if (trace_.contains(u'\t')) trace_.replace(u'\t', u' ');
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -31,14 +32,14 @@ WrappedTextView::WrappedTextView(const QString& texte, QWidget* parent)
 
 QString WrappedTextView::Ligne(qsizetype k) const {
     const Ligne_& l = lignes_[static_cast<std::size_t>(k)];
-    return texte_.mid(l.debut, l.fin - l.debut);
+    return trace_.mid(l.debut, l.fin - l.debut);
 }
 
 qreal WrappedTextView::Avance(qsizetype i, qsizetype& longueur) {
-    const QChar c = texte_[i];
-    if (c.isHighSurrogate() && i + 1 < texte_.size() && texte_[i + 1].isLowSurrogate()) {
+    const QChar c = trace_[i];
+    if (c.isHighSurrogate() && i + 1 < trace_.size() && trace_[i + 1].isLowSurrogate()) {
         longueur = 2;
-        return QFontMetricsF(font()).horizontalAdvance(texte_.mid(i, 2));
+        return QFontMetricsF(font()).horizontalAdvance(trace_.mid(i, 2));
     }
     longueur = 1;
     float& a = avances_[c.unicode()];
@@ -50,32 +51,32 @@ qreal WrappedTextView::Couper(qreal largeur) {
     if (avances_.empty()) avances_.assign(0x10000, -1.0f);
     lignes_.clear();
     qreal plusLarge = 0;
-    const qsizetype n = texte_.size();
+    const qsizetype n = trace_.size();
     qsizetype i = 0;
     for (;;) {
         const qsizetype debut = i;
         qsizetype apresEspace = -1;  // where the line may end at a word boundary
         qreal x = 0;
         qreal xApresEspace = 0;
-        while (i < n && texte_[i] != u'\n') {
+        while (i < n && trace_[i] != u'\n') {
             qsizetype longueur = 1;
             const qreal a = Avance(i, longueur);
             if (x + a > largeur && i > debut) break;
             x += a;
             i += longueur;
-            if (texte_[i - 1] == u' ') {
+            if (trace_[i - 1] == u' ') {
                 apresEspace = i;
                 xApresEspace = x;
             }
         }
-        if (i < n && texte_[i] != u'\n' && apresEspace > debut) {
+        if (i < n && trace_[i] != u'\n' && apresEspace > debut) {
             i = apresEspace;
             x = xApresEspace;
         }
         lignes_.push_back({debut, i});
         plusLarge = std::max(plusLarge, x);
         if (i >= n) break;
-        if (texte_[i] == u'\n') ++i;
+        if (trace_[i] == u'\n') ++i;
     }
     largeurCoupe_ = largeur;
     return plusLarge;
@@ -138,7 +139,7 @@ void WrappedTextView::paintEvent(QPaintEvent*) {
     int y = static_cast<int>(premiere) * interligne - haut;
     for (std::size_t k = premiere; k < lignes_.size() && y < viewport()->height(); ++k) {
         const Ligne_& l = lignes_[k];
-        p.drawText(QPointF(0, y + fm.ascent()), texte_.mid(l.debut, l.fin - l.debut));
+        p.drawText(QPointF(0, y + fm.ascent()), trace_.mid(l.debut, l.fin - l.debut));
         y += interligne;
     }
 }

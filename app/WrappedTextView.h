@@ -21,7 +21,7 @@ public:
     // high (then it scrolls).
     QSize Ajuster(int largeurMax, int hauteurMax);
 
-    // The lines as currently wrapped, for tests.
+    // The lines as currently wrapped (as drawn: a tab shows as a blank), for tests.
     qsizetype NombreDeLignes() const { return static_cast<qsizetype>(lignes_.size()); }
     QString Ligne(qsizetype k) const;
 
@@ -45,6 +45,7 @@ private:
     void MettreAJourDefilement();
 
     QString texte_;
+    QString trace_;  // the text as drawn and wrapped
     std::vector<Ligne_> lignes_;
     std::vector<float> avances_;  // per UTF-16 unit, measured on first use
     qreal largeurCoupe_ = -1;

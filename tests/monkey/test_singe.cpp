@@ -68,11 +68,6 @@ const QStringList kMorceaux = {
     QString(QChar(0)), "\x01", "\x08", "\n", "\r", "\x1B", "\x7F", QString(QChar(0x81)), QString(QChar(0x8D)),
     QString(QChar(0x8F)), QString(QChar(0x90)), QString(QChar(0x9D)), QString(QChar(0x85))};
 
-// The box's text view holds a tab as a blank (it would otherwise draw it
-// wider than it measured it); that one difference is let through here and
-// pinned down in test_textes_hostiles.
-QString CommeLaBoiteLeGarde(QString texte) { return texte.replace(u'\t', u' '); }
-
 struct BoiteAttendue {
     QString titre;
     QString texte;
@@ -505,7 +500,7 @@ private:
                 const BoiteVue& v = vues[i];
                 const BoiteAttendue& b = a.boites[i];
                 if (v.classe != QLatin1String("MessageDialog") || v.titre != b.titre ||
-                    v.texte != CommeLaBoiteLeGarde(b.texte) || v.icone != b.icone || v.boutons.size() != 1 ||
+                    v.texte != b.texte || v.icone != b.icone || v.boutons.size() != 1 ||
                     v.boitesOuvertes != 1)
                     problemes << QStringLiteral(
                                      "box \"%1\" captioned \"%2\" (%3, icon %4, %5 buttons), expected \"%6\" "

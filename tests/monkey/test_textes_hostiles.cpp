@@ -269,8 +269,6 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(Lu()), QByteArray::fromStdString(VersOctets(lu + "5")));
         const QStringList textes = TextesDesBoites();
         QCOMPARE(textes.size(), 2);
-        if (colle.contains(u'\t'))
-            QEXPECT_FAIL("a tab", "the box's text view holds a tab as a blank", Continue);
         QCOMPARE(textes, (QStringList{Citation(lu + "5"), Citation(lu + "5")}));
         QCOMPARE(Moteur.Nombre1, 9.0);
         QCOMPARE(Moteur.Nombre2, 9.0);
