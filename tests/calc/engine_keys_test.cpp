@@ -4,11 +4,10 @@
 // key raised, and the errors raised by earlier keys of the row.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
-#include <sstream>
 
 #include "key_script.h"
+#include "replay_output.h"
 #include "test_support.h"
 
 namespace {
@@ -136,59 +135,6 @@ TEST(EngineKeys, SequencesFromTheStartState) {
 // The same rows through calc-replay, the interface scripts and regression
 // checks are written against: all scripts of one separator in one run, read
 // from standard input, each script's records ending with an empty line.
-namespace replay_json {
-
-// The raw value of a field of a one-line record: a string (unescaped, ASCII
-// only in these rows), or the bare token for numbers and null.
-std::string Field(const std::string& line, const std::string& name) {
-    const std::string key = "\"" + name + "\": ";
-    const std::size_t at = line.find(key);
-    if (at == std::string::npos) return "<missing>";
-    std::size_t i = at + key.size();
-    if (line[i] != '"') return line.substr(i, line.find_first_of(",}", i) - i);
-    std::string value;
-    for (++i; i < line.size() && line[i] != '"'; ++i) {
-        if (line[i] == '\\') ++i;
-        value += line[i];
-    }
-    return value;
-}
-
-std::string ErrorKind(const std::string& line) {
-    const std::size_t at = line.find("\"error\": ");
-    if (at == std::string::npos || line.compare(at + 9, 4, "null") == 0) return "";
-    return Field(line.substr(at), "kind");
-}
-
-// One vector of record lines per script.
-std::vector<std::vector<std::string>> Run(char separateur, const std::string& scripts) {
-    char path[] = "/tmp/calc-replay-rows-XXXXXX";
-    const int fd = mkstemp(path);
-    EXPECT_GE(fd, 0);
-    FILE* file = fdopen(fd, "w");
-    std::fputs(scripts.c_str(), file);
-    std::fclose(file);
-    const std::string command = std::string("'") + CALC_REPLAY + "' --separator '" + separateur + "' < " + path;
-    std::vector<std::vector<std::string>> out(1);
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[1 << 12];
-        std::string line;
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            line += buffer;
-            if (line.back() != '\n') continue;
-            line.pop_back();
-            if (line.empty()) out.emplace_back();
-            else out.back().push_back(line);
-            line.clear();
-        }
-        EXPECT_EQ(pclose(pipe), 0);
-    }
-    std::remove(path);
-    out.pop_back();  // nothing follows the last script's empty line
-    return out;
-}
-
-}  // namespace replay_json
 
 TEST(EngineKeys, SequencesFromTheStartStateThroughCalcReplay) {
     std::map<char, std::vector<const KeyRow*>> bySeparator;
@@ -196,7 +142,7 @@ TEST(EngineKeys, SequencesFromTheStartStateThroughCalcReplay) {
     for (const auto& [separateur, rows] : bySeparator) {
         std::string scripts;
         for (const KeyRow* row : rows) scripts += std::string(row->keys) + "\n";
-        const auto results = replay_json::Run(separateur, scripts);
+        const auto results = replay_json::Scripts(separateur, scripts);
         ASSERT_EQ(results.size(), rows.size());
         for (std::size_t k = 0; k < rows.size(); ++k) {
             const KeyRow& row = *rows[k];

@@ -10,7 +10,9 @@
 
 #include "exceptions.h"
 #include "number_text.h"
+#include "replay_output.h"
 #include "test_support.h"
+#include "windows1252.h"
 
 namespace {
 
@@ -142,6 +144,29 @@ TEST(TexteVersNombre, TableWithBothSeparators) {
     }
 }
 
+// The same table through calc-replay --number, texts given as arguments.
+TEST(TexteVersNombre, TableThroughCalcReplay) {
+    for (const char separateur : {',', '.'}) {
+        std::vector<std::string> arguments{"--number", "--separator", std::string(1, separateur)};
+        std::vector<std::string> texts;
+        for (const ReadRow& row : kReadRows) {
+            texts.push_back(separateur == ',' ? row.text : SwapSeparators(row.text));
+            arguments.push_back(calc::Windows1252VersUtf8(texts.back()));
+        }
+        const std::vector<std::string> lines = replay_json::Run(arguments);
+        ASSERT_EQ(lines.size(), texts.size());
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            SCOPED_TRACE("text \"" + texts[k].substr(0, 40) + "\" separator " + separateur);
+            if (kReadRows[k].expected == nullptr) {
+                EXPECT_EQ(replay_json::ErrorKind(lines[k]), "EConvertError");
+                EXPECT_EQ(replay_json::Field(lines[k], "value"), "<missing>");
+            } else {
+                EXPECT_EQ(replay_json::Field(lines[k], "value"), Hex(calc::TexteVersNombre(texts[k], separateur)));
+            }
+        }
+    }
+}
+
 TEST(TexteVersNombre, OtherSeparatorAndThousandsMarkFail) {
     for (const auto& [text, separateur] : {std::pair{"2,5", '.'}, {",", '.'}, {"1.5", ','}, {".", ','},
                                            {"1,000.5", '.'}, {"1.000,5", ','}}) {
@@ -249,6 +274,22 @@ TEST(NombreVersTexte, TableWithBothSeparators) {
         char buffer[calc::kTailleTexteMax];
         const std::size_t length = calc::NombreVersTexte(row.value, ',', buffer);
         EXPECT_EQ(std::string(buffer, length), row.text);
+    }
+}
+
+// The same table through calc-replay --text, values given in hex from stdin.
+TEST(NombreVersTexte, TableThroughCalcReplay) {
+    for (const char separateur : {',', '.'}) {
+        std::string input;
+        for (const WriteRow& row : kWriteRows) input += Hex(row.value) + "\n";
+        const std::vector<std::string> lines =
+            replay_json::Run({"--text", "--separator", std::string(1, separateur)}, input);
+        ASSERT_EQ(lines.size(), std::size(kWriteRows));
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            SCOPED_TRACE(kWriteRows[k].what);
+            const std::string text = kWriteRows[k].text;
+            EXPECT_EQ(replay_json::Field(lines[k], "text"), separateur == ',' ? text : SwapSeparators(text));
+        }
     }
 }
 
