@@ -18,7 +18,22 @@ inline std::uint16_t LireMotControle() {
 
 inline void EcrireMotControle(std::uint16_t cw) { __asm__ volatile("fldcw %0" : : "m"(cw)); }
 
+inline std::uint16_t LireMotEtat() {
+    std::uint16_t sw;
+    __asm__ volatile("fnstsw %0" : "=a"(sw));
+    return sw;
+}
+
+// The exception flags, stack fault and error summary of the status word.
+inline constexpr std::uint16_t kDrapeauxX87 = 0x00FF;
+
 inline void EffacerDrapeauxX87() { __asm__ volatile("fnclex"); }
+
+// fnclex is slow on some processors, far slower than reading the status
+// word, and most calls find nothing pending.
+inline void EffacerDrapeauxEnAttente() {
+    if (LireMotEtat() & kDrapeauxX87) EffacerDrapeauxX87();
+}
 
 // While alive: all exceptions masked, nearest, 64-bit significand. On leaving
 // (return or throw) the x87 flags are cleared and the caller's word is back.
@@ -28,8 +43,9 @@ public:
         if (saved_ != kControleParDefaut) EcrireMotControle(kControleParDefaut);
     }
     ~ConversionFpuScope() {
-        EffacerDrapeauxX87();
-        EcrireMotControle(saved_);
+        // Flags first, so that a caller's unmasked exception cannot fire on the load.
+        EffacerDrapeauxEnAttente();
+        if (saved_ != kControleParDefaut) EcrireMotControle(saved_);
     }
     ConversionFpuScope(const ConversionFpuScope&) = delete;
     ConversionFpuScope& operator=(const ConversionFpuScope&) = delete;

@@ -182,11 +182,7 @@ public:
     DrapeauxEffacesEnSortie() = default;
     DrapeauxEffacesEnSortie(const DrapeauxEffacesEnSortie&) = delete;
     DrapeauxEffacesEnSortie& operator=(const DrapeauxEffacesEnSortie&) = delete;
-    ~DrapeauxEffacesEnSortie() {
-        std::uint16_t etat;
-        __asm__ volatile("fnstsw %0" : "=a"(etat));
-        if (etat & 0x00FF) EffacerDrapeauxX87();
-    }
+    ~DrapeauxEffacesEnSortie() { EffacerDrapeauxEnAttente(); }
 };
 
 // With m below 2^64 and |p| up to this, m * 10^p and every step towards it

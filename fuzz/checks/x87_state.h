@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "fpu.h"
+
 namespace fuzzcheck {
 
 struct X87State {
@@ -13,18 +15,18 @@ struct X87State {
 
 inline X87State ReadX87State() {
     X87State s;
-    __asm__ volatile("fnstcw %0" : "=m"(s.control));
-    __asm__ volatile("fnstsw %0" : "=m"(s.status));
+    s.control = calc::LireMotControle();
+    s.status = calc::LireMotEtat();
     __asm__ volatile("stmxcsr %0" : "=m"(s.mxcsr));
     return s;
 }
 
 // Flags cleared first, so an unmasked exception cannot fire on the load.
 inline void SetX87Control(std::uint16_t control) {
-    __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(control));
+    calc::EffacerDrapeauxX87();
+    calc::EcrireMotControle(control);
 }
 
-// The exception flags, stack fault and error summary of the status word.
-inline constexpr std::uint16_t kX87Flags = 0x00FF;
+inline constexpr std::uint16_t kX87Flags = calc::kDrapeauxX87;
 
 }  // namespace fuzzcheck

@@ -7,25 +7,16 @@
 #include <string>
 
 #include "exceptions.h"
+#include "fpu.h"
 #include "number_text.h"
 #include "test_support.h"
 
 namespace {
 
-std::uint16_t ControlWord() {
-    std::uint16_t cw;
-    __asm__ volatile("fnstcw %0" : "=m"(cw));
-    return cw;
-}
-
-std::uint16_t StatusWord() {
-    std::uint16_t sw;
-    __asm__ volatile("fnstsw %0" : "=m"(sw));
-    return sw;
-}
-
-void LoadControlWord(std::uint16_t cw) { __asm__ volatile("fldcw %0" : : "m"(cw)); }
-void ClearFlags() { __asm__ volatile("fnclex"); }
+using calc::EcrireMotControle;
+using calc::EffacerDrapeauxX87;
+using calc::LireMotControle;
+using calc::LireMotEtat;
 
 constexpr std::uint16_t kDefault = 0x037F;        // all masked, 64-bit, nearest
 constexpr std::uint16_t kFlags = 0x003F;          // IE DE ZE OE UE PE
@@ -48,8 +39,8 @@ struct Outcome {
 // before anything else touches the x87.
 template <class F>
 auto UnderControlWord(std::uint16_t cw, F f) {
-    ClearFlags();
-    LoadControlWord(cw);
+    EffacerDrapeauxX87();
+    EcrireMotControle(cw);
     volatile long double one = 1.0L;
     volatile long double ten = 10.0L;
     volatile long double pending = one / ten;  // raises the precision flag
@@ -60,10 +51,10 @@ auto UnderControlWord(std::uint16_t cw, F f) {
     } catch (const calc::Exception& e) {
         o.error = e.Message();
     }
-    o.controlAfter = ControlWord();
-    o.flagsAfter = StatusWord() & kFlags;
-    ClearFlags();
-    LoadControlWord(kDefault);
+    o.controlAfter = LireMotControle();
+    o.flagsAfter = LireMotEtat() & kFlags;
+    EffacerDrapeauxX87();
+    EcrireMotControle(kDefault);
     return o;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exceptions.h"
+#include "fpu.h"
 #include "number_text.h"
 
 namespace {
@@ -29,19 +30,14 @@ const Caller kCallers[] = {
     {"EveryTrapOnRoundDown", 0x0740},  // inexact included
 };
 
-std::uint16_t Control() {
-    std::uint16_t cw;
-    __asm__ volatile("fnstcw %0" : "=m"(cw));
-    return cw;
-}
+std::uint16_t Control() { return calc::LireMotControle(); }
+std::uint16_t Status() { return calc::LireMotEtat(); }
 
-std::uint16_t Status() {
-    std::uint16_t sw;
-    __asm__ volatile("fnstsw %0" : "=m"(sw));
-    return sw;
+// Flags cleared first, so an unmasked exception cannot fire on the load.
+void SetControl(std::uint16_t cw) {
+    calc::EffacerDrapeauxX87();
+    calc::EcrireMotControle(cw);
 }
-
-void SetControl(std::uint16_t cw) { __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(cw)); }
 
 struct Result {
     bool converted = false;
