@@ -46,49 +46,47 @@ std::string Windows1252VersUtf8(std::string_view texte) {
     return out;
 }
 
+std::size_t LireUtf8(std::string_view texte, std::size_t i, char32_t& point) {
+    const auto octet = [&](std::size_t k) { return static_cast<unsigned char>(texte[k]); };
+    const unsigned char b = octet(i);
+    std::size_t longueur;
+    char32_t minimum;
+    if (b < 0x80) {
+        point = b;
+        return 1;
+    }
+    if (b >= 0xC2 && b <= 0xDF) {
+        longueur = 2, point = b & 0x1Fu, minimum = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        longueur = 3, point = b & 0x0Fu, minimum = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        longueur = 4, point = b & 0x07u, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + longueur > texte.size()) return 0;
+    for (std::size_t k = 1; k < longueur; ++k) {
+        if ((octet(i + k) & 0xC0) != 0x80) return 0;
+        point = (point << 6) | (octet(i + k) & 0x3Fu);
+    }
+    if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
+    return longueur;
+}
+
 std::string Utf8VersWindows1252(std::string_view texte) {
     std::string out;
     out.reserve(texte.size());
     std::size_t i = 0;
-    const std::size_t n = texte.size();
-    auto octet = [&](std::size_t k) { return static_cast<unsigned char>(texte[k]); };
-    while (i < n) {
-        const unsigned char b = octet(i);
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        int suite;
+    while (i < texte.size()) {
         char32_t point;
-        char32_t minimum;
-        if (b >= 0xC2 && b <= 0xDF) {
-            suite = 1, point = b & 0x1Fu, minimum = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            suite = 2, point = b & 0x0Fu, minimum = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            suite = 3, point = b & 0x07u, minimum = 0x10000;
+        const std::size_t longueur = LireUtf8(texte, i, point);
+        if (longueur == 0) {
+            out += '?';
+            ++i;
         } else {
-            out += '?';
-            ++i;
-            continue;
+            out += UnicodeVersWindows1252(point);
+            i += longueur;
         }
-        std::size_t j = i + 1;
-        bool valide = true;
-        for (int k = 0; k < suite; ++k, ++j) {
-            if (j >= n || (octet(j) & 0xC0) != 0x80) {
-                valide = false;
-                break;
-            }
-            point = (point << 6) | (octet(j) & 0x3Fu);
-        }
-        if (!valide || point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out += UnicodeVersWindows1252(point);
-        i = j;
     }
     return out;
 }

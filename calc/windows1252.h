@@ -2,6 +2,7 @@
 // JSON) speaks Unicode. These are the two crossings of that border.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ char32_t Windows1252VersUnicode(unsigned char octet);
 char UnicodeVersWindows1252(char32_t point);
 
 std::string Windows1252VersUtf8(std::string_view texte);
+
+// The well-formed UTF-8 sequence starting at texte[i]: its length, with its
+// code point in point; 0 when none starts there (bad lead byte, truncated,
+// overlong, surrogate or beyond U+10FFFF).
+std::size_t LireUtf8(std::string_view texte, std::size_t i, char32_t& point);
 
 // Malformed UTF-8 becomes one '?' per byte that cannot start a character.
 std::string Utf8VersWindows1252(std::string_view texte);
