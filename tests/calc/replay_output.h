@@ -2,9 +2,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,31 +45,47 @@ inline std::string ShellQuote(const std::string& s) {
     return q + "'";
 }
 
+struct ReplayRun {
+    std::string out;
+    std::string err;
+    int exitCode = -1;
+};
+
+// Runs calc-replay with the given arguments (already quoted), environment
+// assignments and standard input; collects its output, errors and exit code.
+inline ReplayRun Replay(const std::string& arguments, const std::string& input = "",
+                        const std::string& environment = "") {
+    char errPath[] = "/tmp/calc-replay-test-XXXXXX";
+    const int fd = mkstemp(errPath);
+    if (fd >= 0) close(fd);
+    const std::string command = "printf '%s' " + ShellQuote(input) + " | " + environment + " " +
+                                ShellQuote(CALC_REPLAY) + " " + arguments + " 2>" + errPath;
+    ReplayRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errPath);
+    std::stringstream text;
+    text << err.rdbuf();
+    run.err = text.str();
+    std::remove(errPath);
+    return run;
+}
+
 // Runs calc-replay with the arguments and standard input; its output lines.
 inline std::vector<std::string> Run(const std::vector<std::string>& arguments, const std::string& input = "") {
-    char path[] = "/tmp/calc-replay-input-XXXXXX";
-    const int fd = mkstemp(path);
-    EXPECT_GE(fd, 0);
-    FILE* file = fdopen(fd, "w");
-    std::fwrite(input.data(), 1, input.size(), file);
-    std::fclose(file);
-    std::string command = ShellQuote(CALC_REPLAY);
-    for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
-    command += std::string(" < ") + path;
+    std::string quoted;
+    for (const std::string& argument : arguments) quoted += " " + ShellQuote(argument);
+    const ReplayRun run = Replay(quoted, input);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     std::vector<std::string> lines;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[1 << 12];
-        std::string line;
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            line += buffer;
-            if (line.back() != '\n') continue;
-            line.pop_back();
-            lines.push_back(line);
-            line.clear();
-        }
-        EXPECT_EQ(pclose(pipe), 0);
-    }
-    std::remove(path);
+    std::size_t start = 0;
+    for (std::size_t end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(run.out.substr(start, end - start));
     return lines;
 }
 

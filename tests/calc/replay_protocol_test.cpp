@@ -2,56 +2,15 @@
 // the engine are written against.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
-#ifndef CALC_REPLAY
-#error "CALC_REPLAY must name the calc-replay executable"
-#endif
+#include "replay_output.h"
 
 namespace {
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-struct ReplayRun {
-    std::string out;
-    std::string err;
-    int exitCode = -1;
-};
-
-// Runs calc-replay with the given arguments (already quoted), environment
-// assignments and standard input; collects its output, errors and exit code.
-ReplayRun Replay(const std::string& arguments, const std::string& input = "", const std::string& environment = "") {
-    char errPath[] = "/tmp/calc-replay-test-XXXXXX";
-    const int fd = mkstemp(errPath);
-    if (fd >= 0) close(fd);
-    const std::string command = "printf '%s' " + Quote(input) + " | " + environment + " " + Quote(CALC_REPLAY) + " " +
-                                arguments + " 2>" + errPath;
-    ReplayRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errPath);
-    std::stringstream text;
-    text << err.rdbuf();
-    run.err = text.str();
-    std::remove(errPath);
-    return run;
-}
+using replay_json::Replay;
+using replay_json::ReplayRun;
 
 std::string Record(const char* key, const char* display, const char* n1, const char* n2, const char* op, int resultat,
                    int changes, const char* error = "null") {
