@@ -10,6 +10,7 @@
 #include "ErrorText.h"
 #include "MessageDialog.h"
 #include "Runtime.h"
+#include "StartupGuard.h"
 #include "Windows1252Text.h"
 #include "exceptions.h"
 
@@ -25,7 +26,9 @@ void AnnulerModeSouris() {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication(int& /*argc*/, char** argv)
+    : QApplication(ArgcSansOptions(argv), ArgvSansOptions()) {
+    FinConstruction();
     Application = this;
     titre_ = TitreDepuisFichier(applicationFilePath());
     setWindowIcon(IconeApplication());

@@ -18,7 +18,10 @@ class TApplication final : public QApplication {
     Q_OBJECT
 
 public:
-    // Forms the title from the executable's name and sets the application icon.
+    // Forms the title from the executable's name and sets the application
+    // icon. Of the command line only argv[0] is used: Qt's own options have
+    // no effect. A platform that cannot start (no display) ends the program
+    // with a message on standard error and exit code 1.
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 

@@ -1,52 +1,74 @@
 #include "locale_separator.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+
+#include "locale_separator_table.h"
 
 namespace calc {
 
 namespace {
 
-// Languages whose usual decimal point is a comma. Languages not listed use a
-// full stop, or one of several characters (Persian, Pashto), which falls back
-// to "." all the same.
-constexpr const char* kLanguesVirgule[] = {
-    "af", "an", "ast", "az", "be", "bg", "br", "bs", "ca", "crh", "cs", "csb", "cv",
-    "da", "de", "dsb", "el", "es", "et", "eu", "fi", "fo", "fr", "fur", "fy", "gl",
-    "hr", "hsb", "hu", "hy", "id", "is", "it", "ka", "kk", "kl", "ky", "lb", "li",
-    "lt", "lv", "mk", "mn", "nb", "nds", "nl", "nn", "no", "oc", "pl", "pt", "rm",
-    "ro", "ru", "sc", "se", "sk", "sl", "sq", "sr", "sv", "tg", "tk", "tr", "tt",
-    "uk", "uz", "vi", "wa",
-};
+// One ASCII character is a separator; anything else gives way to ".".
+char SeparateurDepuis(std::string_view point) {
+    if (point.size() == 1 && point[0] > 0 && static_cast<unsigned char>(point[0]) < 0x80) return point[0];
+    return '.';
+}
 
-// Territories that write a full stop where their language elsewhere uses a
-// comma, and the other way round.
-constexpr const char* kExceptionsPoint[] = {
-    "de_CH", "de_LI", "fr_CH", "it_CH", "rm_CH", "es_DO", "es_GT", "es_HN", "es_MX",
-    "es_NI", "es_PA", "es_PR", "es_SV", "es_US",
-};
-constexpr const char* kExceptionsVirgule[] = {"en_DK", "en_ZA"};
-
-bool Contient(const char* const* debut, const char* const* fin, const std::string& cle) {
-    for (const char* const* p = debut; p != fin; ++p)
-        if (cle == *p) return true;
-    return false;
+const SeparateurDeLocale* Chercher(std::string_view nom) {
+    const auto* debut = std::begin(kSeparateursDesLocales);
+    const auto* fin = std::end(kSeparateursDesLocales);
+    const auto* p = std::lower_bound(debut, fin, nom, [](const SeparateurDeLocale& e, std::string_view n) {
+        return std::string_view(e.nom) < n;
+    });
+    return p != fin && std::string_view(p->nom) == nom ? p : nullptr;
 }
 
 }  // namespace
 
-char SeparateurPourLocale(const char* nom) {
-    if (nom == nullptr) return '.';
-    // language[_territory][.codeset][@modifier]
-    const std::string complet(nom);
-    const std::string sansCodage = complet.substr(0, complet.find_first_of(".@"));
-    const std::string langue = sansCodage.substr(0, sansCodage.find('_'));
+std::optional<char> SeparateurDeLaBibliothequeC(const char* nom) {
+    if (nom == nullptr) return std::nullopt;
+    const locale_t locale = newlocale(LC_NUMERIC_MASK, nom, static_cast<locale_t>(nullptr));
+    if (locale == static_cast<locale_t>(nullptr)) return std::nullopt;
+    const char* point = nl_langinfo_l(RADIXCHAR, locale);
+    const char separateur = SeparateurDepuis(point != nullptr ? point : "");
+    freelocale(locale);
+    return separateur;
+}
 
-    if (Contient(std::begin(kExceptionsPoint), std::end(kExceptionsPoint), sansCodage)) return '.';
-    if (Contient(std::begin(kExceptionsVirgule), std::end(kExceptionsVirgule), sansCodage)) return ',';
-    if (Contient(std::begin(kLanguesVirgule), std::end(kLanguesVirgule), langue)) return ',';
+char SeparateurDuTableau(const char* nom) {
+    if (nom == nullptr) return '.';
+    // language[_territory][.codeset][@modifier]: the codeset plays no part in
+    // the decimal point; the modifier may ("sr_RS@latin"), when the table
+    // has the locale with it.
+    const std::string_view complet(nom);
+    const std::string_view base = complet.substr(0, complet.find_first_of(".@"));
+    const std::size_t arobase = complet.find('@');
+    std::string_view modificateur =
+        arobase == std::string_view::npos ? std::string_view() : complet.substr(arobase);
+    modificateur = modificateur.substr(0, modificateur.find('.'));
+    const std::string_view langue = base.substr(0, base.find('_'));
+
+    if (!modificateur.empty()) {
+        std::string avecModificateur(base);
+        avecModificateur += modificateur;
+        if (const auto* e = Chercher(avecModificateur)) return e->separateur;
+    }
+    if (const auto* e = Chercher(base)) return e->separateur;
+    if (const auto* e = Chercher(langue)) return e->separateur;
     return '.';
+}
+
+char SeparateurPourLocale(const char* nom) {
+    if (nom == nullptr || *nom == '\0') return '.';
+    if (const std::optional<char> c = SeparateurDeLaBibliothequeC(nom)) return *c;
+    return SeparateurDuTableau(nom);
 }
 
 const char* LocaleNumerique(const char* lcAll, const char* lcNumeric, const char* lang) {

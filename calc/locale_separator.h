@@ -1,21 +1,31 @@
 // Where the decimal separator comes from: the user's numeric locale, named by
-// LC_ALL, else LC_NUMERIC, else LANG (the first one set and not empty). The
-// answer comes from our own table of locale conventions, so it does not depend
-// on which locales are generated on the machine.
+// LC_ALL, else LC_NUMERIC, else LANG (the first one set and not empty). When
+// the locale is generated on the machine the C library gives its decimal
+// point; otherwise a table drawn from the locales package's sources
+// (scripts/gen_locale_separators.py) does, so the answer is the same whether
+// or not the locale is generated.
 #pragma once
+
+#include <optional>
 
 namespace calc {
 
 // The separator for a locale name such as "fr_FR.UTF-8" or "de_CH@euro": its
-// decimal point when that is one character, else "." (also for "C", "POSIX",
-// the empty name and names we do not know).
+// decimal point when that is one ASCII character, else "." (also for "C",
+// "POSIX", the empty name and names neither source knows).
 char SeparateurPourLocale(const char* nom);
+
+// The two sources on their own. The C library's answer is empty when it
+// cannot load the locale's numeric conventions (not generated, unknown).
+std::optional<char> SeparateurDeLaBibliothequeC(const char* nom);
+char SeparateurDuTableau(const char* nom);
 
 // The locale name in force for numbers, from the three variables as given
 // (each may be null).
 const char* LocaleNumerique(const char* lcAll, const char* lcNumeric, const char* lang);
 
-// Reads the environment of the process: the separator the program starts with.
+// Reads the environment of the process: the separator the program starts
+// with. The window and calc-replay both read it through here.
 char LireSeparateurDecimal();
 
 }  // namespace calc

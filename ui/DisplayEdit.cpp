@@ -5,13 +5,32 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QValidator>
 #include <limits>
 
 #include "MenuKey.h"
 #include "QtTranslations.h"
 #include "Windows1252Text.h"
 
+namespace {
+
+// Every edit the user makes passes through here before the field takes it:
+// a character the engine cannot read becomes the '?' it reads instead, in
+// the same change, so the display shows what the engine sees and the field
+// still reports one change.
+class CommeLeMoteurLeLit final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texte, int& position) const override {
+        RamenerAWindows1252(texte, position);
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
 DisplayEdit::DisplayEdit(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new CommeLeMoteurLeLit(this));
     // The field sets no limit of its own; Qt's default would cut at 32767.
     setMaxLength(std::numeric_limits<int>::max());
     // A selection kept for a return of the focus means nothing once the text changed.
@@ -86,6 +105,16 @@ void DisplayEdit::keyPressEvent(QKeyEvent* event) {
         const QPoint ou = cursorRect().center();
         QContextMenuEvent demande(QContextMenuEvent::Keyboard, ou, mapToGlobal(ou), event->modifiers());
         QCoreApplication::sendEvent(this, &demande);
+        return;
+    }
+    // A one-line field: Up moves the caret as Left does, Down as Right does,
+    // with the same modifiers (Shift selects).
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        QKeyEvent commeGaucheDroite(event->type(), event->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right,
+                                    event->modifiers(), event->text(), event->isAutoRepeat(),
+                                    static_cast<quint16>(event->count()));
+        QLineEdit::keyPressEvent(&commeGaucheDroite);
+        event->setAccepted(commeGaucheDroite.isAccepted());
         return;
     }
     QLineEdit::keyPressEvent(event);

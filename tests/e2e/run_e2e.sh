@@ -40,12 +40,14 @@ for _ in $(seq 100); do [[ -s $TRAVAIL/ecran ]] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$TRAVAIL/ecran")
 
 # Run under a name with dots and capitals: the error box's caption, the
-# application title, is formed from it.
+# application title, is formed from it. Qt's own options, given anyway,
+# must change nothing checked below (title, place, size).
 cp "$PROGRAMME" "$TRAVAIL/CALC.V2.EXE"
 mkdir -p "$TRAVAIL/home" "$TRAVAIL/run"
 chmod 700 "$TRAVAIL/run"
 env -u QT_QPA_PLATFORM HOME="$TRAVAIL/home" XDG_RUNTIME_DIR="$TRAVAIL/run" LC_ALL=fr_FR.UTF-8 \
-    "$TRAVAIL/CALC.V2.EXE" >"$TRAVAIL/calc.log" 2>&1 &
+    "$TRAVAIL/CALC.V2.EXE" -reverse -qwindowtitle Autre -qwindowgeometry 300x200+5+5 -style windows \
+    >"$TRAVAIL/calc.log" 2>&1 &
 CALC_PID=$!
 
 FENETRE=$(timeout 20 xdotool search --sync --onlyvisible --name '^Calculatrice V2\.2$' | head -n1)

@@ -9,6 +9,7 @@
 #include "DisplayEdit.h"
 #include "KeyButton.h"
 #include "UiTestMain.h"
+#include "Windows1252Text.h"
 #include "Unit1.h"
 
 namespace {
@@ -142,6 +143,78 @@ private slots:
         Taper(Champ(), tape);
         QCOMPARE(spy.count(), tape.toUcs4().size());
         QCOMPARE(QByteArray::fromStdString(Champ()->Read()), lu);
+        // The field shows what the engine reads, "?" included.
+        QCOMPARE(Champ()->text(), DepuisWindows1252(lu.toStdString()));
+    }
+
+    // A character Windows-1252 lacks shows as the "?" the engine reads, in
+    // the same edit: one change, whose handler already sees the "?".
+    void horsWindows1252AfficheCommeLeMoteurLeLit_data() {
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<QString>("colle");
+        QTest::addColumn<QString>("apres");
+        QTest::addColumn<int>("curseur");
+        QTest::newRow("cyrillic typed alone") << "" << "ж" << "?" << 1;
+        QTest::newRow("mixed, after digits") << "12" << "aж😀b€" << "12a??b€" << 7;
+        QTest::newRow("lone surrogate") << "1" << QString(QChar(0xD800)) << "1?" << 2;
+        QTest::newRow("question mark kept") << "" << "?é" << "?é" << 2;
+    }
+
+    void horsWindows1252AfficheCommeLeMoteurLeLit() {
+        QFETCH(QString, avant);
+        QFETCH(QString, colle);
+        QFETCH(QString, apres);
+        QFETCH(int, curseur);
+        Champ()->Write(VersWindows1252(avant));
+        Champ()->setFocus();
+        QTest::keyClick(Champ(), Qt::Key_End);
+        QStringList vusParLeGestionnaire;
+        const QMetaObject::Connection espion = connect(
+            Champ(), &QLineEdit::textChanged, Champ(),
+            [&] { vusParLeGestionnaire << DepuisWindows1252(Champ()->Read()); });
+        QGuiApplication::clipboard()->setText(colle);
+        QTest::keyClick(Champ(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(vusParLeGestionnaire, QStringList{apres});
+        QCOMPARE(Champ()->text(), apres);
+        QCOMPARE(Champ()->cursorPosition(), curseur);
+        disconnect(espion);
+    }
+
+    void horsWindows1252TapeUneFois() {
+        Champ()->setFocus();
+        QSignalSpy spy(Champ(), &QLineEdit::textChanged);
+        Taper(Champ(), QStringLiteral("7ж"));
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("7?"));
+        QCOMPARE(Champ()->text(), QStringLiteral("7?"));
+        // An error box quotes what the display shows.
+        Touches("[+]");
+        QCOMPARE(TextesDesBoites(), QStringList{QStringLiteral("'7?' n'est pas une valeur en virgule flottante correcte.")});
+    }
+
+    // A one-line field: Up and Down move the caret as Left and Right do, and
+    // select with Shift.
+    void hautEtBasDeplacentLeCurseur() {
+        Champ()->Write("12345");
+        Champ()->setFocus();
+        QTest::keyClick(Champ(), Qt::Key_End);
+        QSignalSpy spy(Champ(), &QLineEdit::textChanged);
+        QTest::keyClick(Champ(), Qt::Key_Up);
+        QCOMPARE(Champ()->cursorPosition(), 4);
+        QTest::keyClick(Champ(), Qt::Key_Up);
+        QTest::keyClick(Champ(), Qt::Key_Down);
+        QCOMPARE(Champ()->cursorPosition(), 4);
+        QVERIFY(!Champ()->hasSelectedText());
+        QTest::keyClick(Champ(), Qt::Key_Home);
+        QTest::keyClick(Champ(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(Champ(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(Champ()->selectedText(), QStringLiteral("12"));
+        QTest::keyClick(Champ(), Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(Champ()->selectedText(), QStringLiteral("1"));
+        QTest::keyClick(Champ(), Qt::Key_Up, Qt::KeypadModifier);
+        QCOMPARE(Champ()->cursorPosition(), 0);
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(QApplication::focusWidget(), Champ());
     }
 
     void chaqueOctetFaitLAllerRetour() {

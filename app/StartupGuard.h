@@ -1,0 +1,15 @@
+// What the application object is built from, whatever the command line says:
+// the program takes no arguments, so Qt's own options (-reverse, -style,
+// -qwindowgeometry, -platform...) never reach it (the QT_* environment
+// variables still do); and a platform that cannot start (no display) ends
+// the program with a message and exit code 1 instead of Qt's abort.
+#pragma once
+
+// The argument count and vector Qt gets: the program's name alone. Both live
+// for the whole run, as Qt requires. Until FinConstruction() is called, a
+// fatal message from Qt ends the program with exit code 1.
+int& ArgcSansOptions(char** argv);
+char** ArgvSansOptions();
+
+// The application object is built: Qt's fatal messages are Qt's again.
+void FinConstruction();

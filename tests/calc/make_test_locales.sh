@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Generates, into a folder of its own (used through LOCPATH, so no root and no
+# change to the machine's locales), a handful of the locales Debian lists:
+# those where the old table of conventions and the C library disagreed, a
+# few ordinary ones, one whose decimal point lies outside ASCII; and two made
+# up for the tests, whose decimal points are ";" and a middle dot.
+#   make_test_locales.sh OUTPUT_DIR
+# localedef warns (exit code 1) about some sources yet writes them; a locale
+# counts as made when its LC_NUMERIC is there.
+set -euo pipefail
+SORTIE=$1
+ICI=$(cd "$(dirname "$0")" && pwd)
+SUPPORTED=/usr/share/i18n/SUPPORTED
+[[ -r $SUPPORTED ]] || { echo "no $SUPPORTED (Debian package locales)" >&2; exit 1; }
+command -v localedef >/dev/null || { echo "localedef is missing (Debian package libc-bin)" >&2; exit 1; }
+
+# Names exactly as SUPPORTED writes them; the charset comes from there too.
+NOMS=(af_ZA en_ZA hy_AM tk_TM uz_UZ eo ff_SN ht_HT ku_TR fr_FR de_CH fr_BE.UTF-8 ps_AF en_US)
+
+rm -rf "$SORTIE.tmp"
+mkdir -p "$SORTIE.tmp"
+for nom in "${NOMS[@]}"; do
+    charset=$(awk -v n="$nom" '$1 == n { print $2; exit }' "$SUPPORTED")
+    [[ -n $charset ]] || { echo "$nom is not in $SUPPORTED" >&2; exit 1; }
+    source=${nom%%.*}
+    localedef -i "$source" -f "$charset" "$SORTIE.tmp/$nom" 2>"$SORTIE.tmp/$nom.log" ||
+        [[ -e $SORTIE.tmp/$nom/LC_NUMERIC ]] || { cat "$SORTIE.tmp/$nom.log" >&2; exit 1; }
+done
+for essai in xx_PV xx_MD; do
+    localedef -i "$ICI/locales/$essai" -f ISO-8859-1 "$SORTIE.tmp/$essai" 2>"$SORTIE.tmp/$essai.log" ||
+        [[ -e $SORTIE.tmp/$essai/LC_NUMERIC ]] || { cat "$SORTIE.tmp/$essai.log" >&2; exit 1; }
+done
+rm -f "$SORTIE.tmp"/*.log
+rm -rf "$SORTIE"
+mv "$SORTIE.tmp" "$SORTIE"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The program where no window can be opened: no display at all, a display
+# that does not answer, a platform that does not exist. Each time a message on
+# standard error and exit code 1, never a signal (Qt alone aborts: 134).
+#   sans_affichage.sh PROGRAM
+set -uo pipefail
+PROGRAMME=$1
+TRAVAIL=$(mktemp -d)
+trap 'rm -rf "$TRAVAIL"' EXIT
+mkdir -p "$TRAVAIL/run" && chmod 700 "$TRAVAIL/run"
+echecs=0
+
+essai() {
+    local quoi=$1
+    shift
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$TRAVAIL" XDG_RUNTIME_DIR="$TRAVAIL/run" \
+        "$@" timeout -s KILL 60 "$PROGRAMME" >"$TRAVAIL/sortie" 2>"$TRAVAIL/erreurs" </dev/null
+    local code=$?
+    if [[ $code != 1 ]]; then
+        echo "FAILED: $quoi: exit code $code, not 1" >&2
+        cat "$TRAVAIL/erreurs" >&2
+        echecs=$((echecs + 1))
+    elif ! grep -q "aucun affichage graphique n'est disponible" "$TRAVAIL/erreurs"; then
+        echo "FAILED: $quoi: no message on standard error" >&2
+        cat "$TRAVAIL/erreurs" >&2
+        echecs=$((echecs + 1))
+    else
+        echo "ok: $quoi"
+    fi
+}
+
+essai "no display variable"
+essai "a display nobody serves" DISPLAY=:97
+essai "xcb asked for, no display" QT_QPA_PLATFORM=xcb
+essai "an unknown platform" QT_QPA_PLATFORM=nulle-part
+exit $((echecs > 0))
