@@ -32,7 +32,9 @@
 #include "Saisie.h"
 #include "UiTestMain.h"
 #include "Unit1.h"
+#include "Windows1252Text.h"
 #include "fpu.h"
+#include "windows1252.h"
 
 namespace {
 
@@ -209,7 +211,8 @@ private:
         return ordre_.at(((i + pas) % n + n) % n);
     }
 
-    // What the display's field does with a text entered at its caret.
+    // What the display's field does with a text entered at its caret: it
+    // shows what the engine reads, a character outside Windows-1252 as '?'.
     static QString Insere(const QString& entree) {
         const DisplayEdit* champ = Form1->EditChiffres;
         const QString texte = champ->text();
@@ -219,7 +222,8 @@ private:
             debut = champ->selectionStart();
             fin = champ->selectionEnd();
         }
-        return texte.left(debut) + entree + texte.mid(fin);
+        const QString tel = texte.left(debut) + entree + texte.mid(fin);
+        return DepuisWindows1252(calc::Utf8VersWindows1252(tel.toStdString()));
     }
 
     Attente PourUneTouche(KeyButton* touche, QWidget* focus) {
