@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <exception>
 
+#include "Accessibilite.h"
 #include "AppIcon.h"
 #include "ApplicationTitle.h"
 #include "ErrorText.h"
@@ -29,6 +30,7 @@ void AnnulerModeSouris() {
 TApplication::TApplication(int& /*argc*/, char** argv)
     : QApplication(ArgcSansOptions(argv), ArgvSansOptions()) {
     FinConstruction();
+    InstallerAccessibilite();
     Application = this;
     titre_ = TitreDepuisFichier(applicationFilePath());
     setWindowIcon(IconeApplication());

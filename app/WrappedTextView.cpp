@@ -27,7 +27,6 @@ WrappedTextView::WrappedTextView(const QString& texte, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setBackgroundRole(QPalette::Window);
     setFocusPolicy(Qt::TabFocus);
-    setAccessibleName(texte_);
 }
 
 QString WrappedTextView::Ligne(qsizetype k) const {
@@ -142,4 +141,55 @@ void WrappedTextView::paintEvent(QPaintEvent*) {
         p.drawText(QPointF(0, y + fm.ascent()), trace_.mid(l.debut, l.fin - l.debut));
         y += interligne;
     }
+}
+
+qsizetype WrappedTextView::LigneDuCaractere(qsizetype offset) const {
+    // The first line starting after the offset, less one.
+    const auto apres = std::upper_bound(lignes_.begin(), lignes_.end(), offset,
+                                        [](qsizetype o, const Ligne_& l) { return o < l.debut; });
+    return std::max<qsizetype>(0, static_cast<qsizetype>(apres - lignes_.begin()) - 1);
+}
+
+void WrappedTextView::BornesDeLaLigne(qsizetype k, qsizetype& debut, qsizetype& fin) const {
+    const auto i = static_cast<std::size_t>(k);
+    debut = lignes_[i].debut;
+    fin = i + 1 < lignes_.size() ? lignes_[i + 1].debut : trace_.size();
+}
+
+QRect WrappedTextView::RectangleDuCaractere(qsizetype offset) const {
+    if (lignes_.empty() || offset < 0 || offset >= trace_.size()) return {};
+    const qsizetype k = LigneDuCaractere(offset);
+    const Ligne_& l = lignes_[static_cast<std::size_t>(k)];
+    const QFontMetricsF fm(font());
+    const qreal x = fm.horizontalAdvance(trace_.mid(l.debut, std::min(offset, l.fin) - l.debut));
+    const qreal largeur = offset < l.fin ? fm.horizontalAdvance(trace_[offset]) : 0;
+    const int interligne = QFontMetrics(font()).lineSpacing();
+    const int y = static_cast<int>(k) * interligne - verticalScrollBar()->value();
+    const QRect r(static_cast<int>(x), y, static_cast<int>(std::ceil(largeur)), interligne);
+    return QRect(viewport()->mapToGlobal(r.topLeft()), r.size());
+}
+
+qsizetype WrappedTextView::CaractereEn(QPoint global) const {
+    const QPoint p = viewport()->mapFromGlobal(global);
+    if (lignes_.empty() || !viewport()->rect().contains(p)) return -1;
+    const int interligne = QFontMetrics(font()).lineSpacing();
+    const qint64 k = (static_cast<qint64>(p.y()) + verticalScrollBar()->value()) / interligne;
+    if (k < 0 || k >= static_cast<qint64>(lignes_.size())) return -1;
+    const Ligne_& l = lignes_[static_cast<std::size_t>(k)];
+    const QFontMetricsF fm(font());
+    qreal x = 0;
+    for (qsizetype i = l.debut; i < l.fin; ++i) {
+        x += fm.horizontalAdvance(trace_[i]);
+        if (p.x() < x) return i;
+    }
+    return -1;
+}
+
+void WrappedTextView::MontrerCaractere(qsizetype offset) {
+    if (lignes_.empty()) return;
+    const int interligne = QFontMetrics(font()).lineSpacing();
+    const qint64 haut = static_cast<qint64>(LigneDuCaractere(offset)) * interligne;
+    QScrollBar* barre = verticalScrollBar();
+    if (haut < barre->value() || haut + interligne > barre->value() + viewport()->height())
+        barre->setValue(static_cast<int>(std::min<qint64>(haut, barre->maximum())));
 }

@@ -25,6 +25,16 @@ public:
     qsizetype NombreDeLignes() const { return static_cast<qsizetype>(lignes_.size()); }
     QString Ligne(qsizetype k) const;
 
+    // For the accessible text: the line holding a character (the line
+    // break ending a line belongs to it), its bounds, a character's
+    // rectangle on screen, the character at a point on screen (-1 if none),
+    // and scrolling a character into view.
+    qsizetype LigneDuCaractere(qsizetype offset) const;
+    void BornesDeLaLigne(qsizetype k, qsizetype& debut, qsizetype& fin) const;
+    QRect RectangleDuCaractere(qsizetype offset) const;
+    qsizetype CaractereEn(QPoint global) const;
+    void MontrerCaractere(qsizetype offset);
+
     QSize sizeHint() const override { return taille_; }
     QSize minimumSizeHint() const override { return taille_; }
 

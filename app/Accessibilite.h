@@ -1,0 +1,15 @@
+// What screen readers are told about the program's own windows, through
+// Qt's accessibility (AT-SPI on Linux):
+// - a top-level plain widget (the main window) is a frame, named by its
+//   caption;
+// - a message box is an alert, named by its caption;
+// - the message inside it, WrappedTextView, is static text with the Text
+//   interface over the whole message, so a reader can speak it at once.
+// The text interface works on the view's own wrapped lines and never walks
+// the whole message for a query about one place, so a box quoting a
+// megabyte answers as fast as a short one.
+#pragma once
+
+// Installs the accessible interfaces; called once, when the application
+// object is built.
+void InstallerAccessibilite();

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The accessibility test through AT-SPI itself: an X server and a D-Bus
+# session of its own (the accessibility bus and its registry start from
+# at-spi2-core inside it), then atspi_client.py drives the real program.
+#   run_atspi.sh PROGRAM
+set -uo pipefail
+PROGRAMME=$1
+ICI=$(cd "$(dirname "$0")" && pwd)
+
+echec() { echo "atspi: FAILED: $*" >&2; exit 1; }
+outil() { command -v "$1" >/dev/null 2>&1 || echec "tool '$1' is missing (Debian package $2)"; }
+outil Xvfb xvfb
+outil xdotool xdotool
+outil dbus-run-session dbus
+# Debian's own Python, where the Debian packages put their modules.
+[[ -x /usr/bin/python3 ]] || echec "/usr/bin/python3 is missing (Debian package python3)"
+[[ -x /usr/libexec/at-spi-bus-launcher ]] || echec "at-spi-bus-launcher is missing (Debian package at-spi2-core)"
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    echec "libatspi's Python binding is missing (Debian packages python3-gi, gir1.2-atspi-2.0)"
+[[ -x $PROGRAMME ]] || echec "no program at $PROGRAMME"
+
+TRAVAIL=$(mktemp -d)
+XVFB_PID=
+nettoyer() {
+    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$TRAVAIL"
+}
+trap nettoyer EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TRAVAIL/ecran" 2>"$TRAVAIL/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do [[ -s $TRAVAIL/ecran ]] && break; sleep 0.1; done
+[[ -s $TRAVAIL/ecran ]] || echec "Xvfb did not start: $(cat "$TRAVAIL/xvfb.log")"
+export DISPLAY=:$(head -n1 "$TRAVAIL/ecran")
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || echec "Xvfb on $DISPLAY does not answer"
+
+# The error alerts are captioned with the application title, formed from
+# the executable's name.
+cp "$PROGRAMME" "$TRAVAIL/calculatrice"
+mkdir -p "$TRAVAIL/home" "$TRAVAIL/run"
+chmod 700 "$TRAVAIL/run"
+env -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
+    HOME="$TRAVAIL/home" XDG_RUNTIME_DIR="$TRAVAIL/run" \
+    LC_ALL=fr_FR.UTF-8 \
+    timeout -s KILL 170 dbus-run-session -- /usr/bin/python3 "$ICI/atspi_client.py" "$TRAVAIL/calculatrice" calculatrice
+code=$?
+if [[ $code != 0 ]]; then
+    echo "== X server log" >&2
+    cat "$TRAVAIL/xvfb.log" >&2
+fi
+exit $code
