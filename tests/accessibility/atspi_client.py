@@ -84,8 +84,11 @@ def application(pid):
 
 def alerte(app):
     for f in enfants(app):
-        if f is not None and role(f) == 'alert' and f.get_state_set().contains(Atspi.StateType.SHOWING):
-            return f
+        try:
+            if f is not None and role(f) == 'alert' and f.get_state_set().contains(Atspi.StateType.SHOWING):
+                return f
+        except GLib.Error:
+            pass  # a box closing while it is looked at
     return None
 
 
@@ -106,7 +109,6 @@ def lire_alerte(app, titre, message, quoi):
 def fermer(app, ok, quoi):
     if ok:
         presser(ok[0])
-    attendre(lambda: alerte(app) is None or True, quoi)
     fin = time.monotonic() + 10
     while alerte(app) is not None and time.monotonic() < fin:
         time.sleep(0.05)
@@ -124,7 +126,8 @@ def main():
     env.pop('QT_LINUX_ACCESSIBILITY_ALWAYS_ON', None)
     programme = subprocess.Popen([PROGRAMME], env=env)
     try:
-        app = attendre(lambda: application(programme.pid), 'the application on the bus')
+        app = attendre(lambda: programme.poll() is None and application(programme.pid), 'the application on the bus')
+        verifier(programme.poll() is None, 'the program runs')
         fenetre = attendre(lambda: next((f for f in enfants(app) if f is not None and role(f) == 'frame'), None),
                            'the main window as a frame')
         verifier(fenetre.get_name() == 'Calculatrice V2.2', 'main window: frame named "Calculatrice V2.2" (got %r)'

@@ -28,26 +28,37 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TRAVAIL/ecran" 2>"$TRAVAIL/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do [[ -s $TRAVAIL/ecran ]] && break; sleep 0.1; done
-[[ -s $TRAVAIL/ecran ]] || echec "Xvfb did not start: $(cat "$TRAVAIL/xvfb.log")"
-export DISPLAY=:$(head -n1 "$TRAVAIL/ecran")
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || echec "Xvfb on $DISPLAY does not answer"
-
 # The error alerts are captioned with the application title, formed from
 # the executable's name.
 cp "$PROGRAMME" "$TRAVAIL/calculatrice"
 mkdir -p "$TRAVAIL/home" "$TRAVAIL/run"
 chmod 700 "$TRAVAIL/run"
-env -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
-    HOME="$TRAVAIL/home" XDG_RUNTIME_DIR="$TRAVAIL/run" \
-    LC_ALL=fr_FR.UTF-8 \
-    timeout -s KILL 170 dbus-run-session -- /usr/bin/python3 "$ICI/atspi_client.py" "$TRAVAIL/calculatrice" calculatrice
-code=$?
-if [[ $code != 0 ]]; then
-    echo "== X server log" >&2
-    cat "$TRAVAIL/xvfb.log" >&2
-fi
-exit $code
+
+essai() {
+    # -noreset: clients come and go before the program connects (the
+    # accessibility bus launcher, xdotool); without it the server resets
+    # each time the last one leaves and may refuse the program meanwhile.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$TRAVAIL/ecran" 2>"$TRAVAIL/xvfb.log" &
+    XVFB_PID=$!
+    for _ in $(seq 100); do [[ -s $TRAVAIL/ecran ]] && break; sleep 0.1; done
+    [[ -s $TRAVAIL/ecran ]] || echec "Xvfb did not start: $(cat "$TRAVAIL/xvfb.log")"
+    export DISPLAY=:$(head -n1 "$TRAVAIL/ecran")
+    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+    xdotool getdisplaygeometry >/dev/null 2>&1 || echec "Xvfb on $DISPLAY does not answer"
+    local code
+    env -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
+        HOME="$TRAVAIL/home" XDG_RUNTIME_DIR="$TRAVAIL/run" LC_ALL=fr_FR.UTF-8 \
+        timeout -s KILL 170 dbus-run-session -- \
+        /usr/bin/python3 "$ICI/atspi_client.py" "$TRAVAIL/calculatrice" calculatrice
+    code=$?
+    if [[ $code != 0 ]]; then
+        echo "== X server log" >&2
+        cat "$TRAVAIL/xvfb.log" >&2
+    fi
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=
+    return "$code"
+}
+
+essai
