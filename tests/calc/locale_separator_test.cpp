@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "locale_separator.h"
+#include "replay_output.h"
 
 namespace {
 
@@ -81,6 +82,23 @@ TEST_F(LocalesGenerees, WhatTheOldTableGotWrong) {
         EXPECT_EQ(calc::SeparateurDeLaBibliothequeC(nom), std::optional<char>(',')) << nom;
         EXPECT_EQ(calc::SeparateurDuTableau(nom), ',') << nom;
     }
+}
+
+TEST_F(LocalesGenerees, CalcReplayReadsTheSeparatorTheSameWay) {
+    // Only the C library knows xx_PV's ";"; de_DE is not generated, the table says ",".
+    const std::pair<const char*, const char*> cases[] = {
+        {"LC_ALL=xx_PV", "0xcp-3"}, {"LC_ALL= LC_NUMERIC=xx_PV LANG=C", "0xcp-3"},
+        {"LC_ALL=xx_MD", "<error>"},  {"LC_ALL=de_DE.UTF-8", "<error>"},
+    };
+    for (const auto& [environment, value] : cases) {
+        const replay_json::ReplayRun run = replay_json::Replay("--number '1;5'", "", std::string("env ") + environment);
+        ASSERT_EQ(run.exitCode, 0) << environment << ": " << run.err;
+        const std::string got =
+            run.out.find("\"error\"") != std::string::npos ? "<error>" : replay_json::Field(run.out, "value");
+        EXPECT_EQ(got, value) << environment << ": " << run.out;
+    }
+    const replay_json::ReplayRun virgule = replay_json::Replay("--number '1,5'", "", "env LC_ALL=de_DE.UTF-8");
+    EXPECT_EQ(replay_json::Field(virgule.out, "value"), "0xcp-3") << virgule.out;
 }
 
 TEST(TableauDesSeparateurs, NameForms) {
