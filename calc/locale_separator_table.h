@@ -514,6 +514,8 @@ inline constexpr SeparateurDeLocale kSeparateursDesLocales[] = {
     {"tt_RU@iqtelif", ','},
     {"ug", '.'},
     {"ug_CN", '.'},
+    {"uk", ','},
+    {"uk_UA", ','},
     {"unm", '.'},
     {"unm_US", '.'},
     {"ur", '.'},

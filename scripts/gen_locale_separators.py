@@ -77,7 +77,8 @@ def numeric_section(name):
         if words[0] == 'END':
             return None
         rest = words[1].strip() if len(words) > 1 else ''
-        m = re.match(r'^"(.*)"$', rest)
+        # The quoted value; a comment may follow it on the line.
+        m = re.match(r'^"((?:[^"%s]|%s.)*)"' % (re.escape(escape), re.escape(escape)), rest)
         if words[0] == 'copy' and m:
             return ('copy', m.group(1))
         if words[0] == 'decimal_point' and m:
@@ -109,8 +110,9 @@ def main():
         if not NAME.match(name):
             continue
         point = decimal_point(name)
-        if point is not None:
-            table[name] = separator(point)
+        if point is None:
+            raise SystemExit('%s: no decimal_point found in LC_NUMERIC' % name)
+        table[name] = separator(point)
     if not table:
         raise SystemExit('no locale source in ' + SOURCES)
 

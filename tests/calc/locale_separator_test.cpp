@@ -69,7 +69,7 @@ TEST_F(LocalesGenerees, TableAgreesWithTheCLibraryOnEveryGeneratedLocale) {
         EXPECT_EQ(calc::SeparateurPourLocale(nom.c_str()), *c) << nom;
     }
     // C.UTF-8 is built in; the others come from make_test_locales.sh.
-    EXPECT_GE(comparees, 14) << "fewer locales generated than make_test_locales.sh makes";
+    EXPECT_GE(comparees, 15) << "fewer locales generated than make_test_locales.sh makes";
 }
 
 TEST_F(LocalesGenerees, WhatTheOldTableGotWrong) {

@@ -2,7 +2,8 @@
 # Generates, into a folder of its own (used through LOCPATH, so no root and no
 # change to the machine's locales), a handful of the locales Debian lists:
 # those where the old table of conventions and the C library disagreed, a
-# few ordinary ones, one whose decimal point lies outside ASCII; and two made
+# few ordinary ones, one whose value is followed by a comment in its source
+# (uk_UA), one whose decimal point lies outside ASCII; and two made
 # up for the tests, whose decimal points are ";" and a middle dot.
 #   make_test_locales.sh OUTPUT_DIR
 # localedef warns (exit code 1) about some sources yet writes them; a locale
@@ -15,7 +16,7 @@ SUPPORTED=/usr/share/i18n/SUPPORTED
 command -v localedef >/dev/null || { echo "localedef is missing (Debian package libc-bin)" >&2; exit 1; }
 
 # Names exactly as SUPPORTED writes them; the charset comes from there too.
-NOMS=(af_ZA en_ZA hy_AM tk_TM uz_UZ eo ff_SN ht_HT ku_TR fr_FR de_CH fr_BE.UTF-8 ps_AF en_US)
+NOMS=(af_ZA en_ZA hy_AM tk_TM uz_UZ eo ff_SN ht_HT ku_TR uk_UA fr_FR de_CH fr_BE.UTF-8 ps_AF en_US)
 
 rm -rf "$SORTIE.tmp"
 mkdir -p "$SORTIE.tmp"
