@@ -2,11 +2,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QDialog>
 #include <QWidget>
 #include <algorithm>
 
-#include "MessageDialog.h"
 #include "WrappedTextView.h"
 
 namespace {
@@ -39,7 +37,6 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         s.readOnly = true;
         s.multiLine = true;
-        s.focusable = false;
         return s;
     }
 

@@ -151,7 +151,12 @@ qsizetype WrappedTextView::LigneDuCaractere(qsizetype offset) const {
 }
 
 void WrappedTextView::BornesDeLaLigne(qsizetype k, qsizetype& debut, qsizetype& fin) const {
-    const auto i = static_cast<std::size_t>(k);
+    if (lignes_.empty()) {  // not laid out yet: one line
+        debut = 0;
+        fin = trace_.size();
+        return;
+    }
+    const auto i = static_cast<std::size_t>(std::clamp<qsizetype>(k, 0, NombreDeLignes() - 1));
     debut = lignes_[i].debut;
     fin = i + 1 < lignes_.size() ? lignes_[i + 1].debut : trace_.size();
 }

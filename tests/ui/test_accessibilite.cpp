@@ -153,6 +153,16 @@ private slots:
         QCOMPARE(lu.fin, attendu.fin);
     }
 
+    void vueSansMiseEnPage() {
+        // Asked before any layout: one line, no crash.
+        WrappedTextView vue(QStringLiteral("a b"));
+        int d = -1;
+        int f = -1;
+        QCOMPARE(TexteDe(&vue)->textAtOffset(1, QAccessible::LineBoundary, &d, &f), QStringLiteral("a b"));
+        QCOMPARE(d, 0);
+        QCOMPARE(f, 3);
+    }
+
     // Lines are the view's wrapped lines, on a megabyte too: each answer is
     // one line, found without walking the text.
     void lignesCommeAffichees() {
