@@ -29,6 +29,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
     titre_ = TitreDepuisFichier(applicationFilePath());
     setWindowIcon(IconeApplication());
+    setDesktopFileName(QStringLiteral(CALC_APP_ID));
 }
 
 TApplication::~TApplication() {
