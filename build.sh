@@ -11,7 +11,7 @@ BUILD=${BUILD_DIR:-$ROOT/build}
 RUN_BUILD=${RUN_BUILD_DIR:-$ROOT/build-run}
 PACKAGE_BUILD=$ROOT/build-package
 RUN_PACKAGES=(scripts/packages-run.txt)
-ALL_PACKAGES=(scripts/packages-run.txt scripts/packages-test.txt)
+ALL_PACKAGES=(scripts/packages-run.txt scripts/packages.txt)
 
 # install_missing LIST...: installs the packages of the lists not installed yet.
 install_missing() {
