@@ -56,7 +56,7 @@ build_package() {
   arch=$(dpkg-architecture ${arch:+-a "$arch"} -qDEB_HOST_ARCH 2>/dev/null)
   rm -rf "$PACKAGE_BUILD"
   mkdir -p "$PACKAGE_BUILD/src" "$ROOT/dist"
-  tar -C "$ROOT" --exclude=./.git --exclude='./build*' --exclude=./dist -cf - . |
+  tar -C "$ROOT" --exclude=./.git --exclude='./build*' --exclude=./dist --exclude=./fuzz/corpus-work -cf - . |
     tar -C "$PACKAGE_BUILD/src" -xf -
   (cd "$PACKAGE_BUILD/src" && dpkg-buildpackage "${options[@]}")
   local version deb

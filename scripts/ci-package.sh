@@ -12,7 +12,7 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 APT_GET=($sudo apt-get -o DPkg::Lock::Timeout=900 -y -qq)
 
-deb=$ROOT/$(./build.sh package | tail -n1)
+deb=$ROOT/$(./build.sh package | tee /dev/stderr | tail -n1)
 
 echo "== lintian $(basename "$deb")"
 lintian --fail-on error,warning --display-info --pedantic "$deb"
