@@ -12,7 +12,9 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 APT_GET=($sudo apt-get -o DPkg::Lock::Timeout=900 -y -qq)
 
-deb=$ROOT/$(./build.sh package | tee /dev/stderr | tail -n1)
+./build.sh package
+deb=$ROOT/dist/calculatrice_$(dpkg-parsechangelog -SVersion)_$(dpkg-architecture -qDEB_HOST_ARCH 2>/dev/null).deb
+[[ -f $deb ]] || { echo "ci-package: FAILED: no $deb" >&2; exit 1; }
 
 echo "== lintian $(basename "$deb")"
 lintian --fail-on error,warning --display-info --pedantic "$deb"
