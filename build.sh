@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# ./build.sh run   installs what is missing, builds, starts the calculator
-# ./build.sh test  installs what is missing, builds, runs every test
+# ./build.sh run             installs what building and running need, builds
+#                            the calculator alone, starts it
+# ./build.sh test            installs what is missing, builds, runs every test
+# ./build.sh package [ARCH]  builds the Debian package into dist/ (ARCH: this
+#                            machine's by default, or arm64 to cross-build)
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
 BUILD=${BUILD_DIR:-$ROOT/build}
+RUN_BUILD=${RUN_BUILD_DIR:-$ROOT/build-run}
+PACKAGE_BUILD=$ROOT/build-package
+RUN_PACKAGES=(scripts/packages-run.txt)
+ALL_PACKAGES=(scripts/packages-run.txt scripts/packages.txt)
 
+# install_missing LIST...: installs the packages of the lists not installed yet.
 install_missing() {
-  local missing=()
-  while read -r pkg; do
-    [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-  done < scripts/packages.txt
+  local missing=() list pkg
+  for list in "$@"; do
+    while read -r pkg; do
+      [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+      dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done < "$list"
+  done
   if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     local sudo=""
@@ -28,20 +38,44 @@ configure_and_build() {
   cmake --build "$BUILD" -j"$(nproc)"
 }
 
+# The calculator alone, in a build directory of its own: no tests or benchmarks.
+build_calculator() {
+  if [[ ! -f "$RUN_BUILD/CMakeCache.txt" ]]; then
+    cmake -S "$ROOT" -B "$RUN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALC_WERROR=ON \
+      -DCALC_BUILD_TESTS=OFF -DCALC_BUILD_BENCH=OFF -DCALC_BUILD_FUZZ=OFF
+  fi
+  cmake --build "$RUN_BUILD" -j"$(nproc)" --target calculatrice
+}
+
+# build_package [ARCH]: dpkg-buildpackage on a copy of the sources, so that its
+# outputs (written next to the source folder) stay in build-package/; the
+# .deb is copied to dist/.
+build_package() {
+  local arch=${1:-} options=(-b -us -uc)
+  [[ -n "$arch" ]] && options+=(-a "$arch")
+  arch=$(dpkg-architecture ${arch:+-a "$arch"} -qDEB_HOST_ARCH 2>/dev/null)
+  rm -rf "$PACKAGE_BUILD"
+  mkdir -p "$PACKAGE_BUILD/src" "$ROOT/dist"
+  tar -C "$ROOT" --exclude=./.git --exclude='./build*' --exclude=./dist --exclude=./fuzz/corpus-work -cf - . |
+    tar -C "$PACKAGE_BUILD/src" -xf -
+  (cd "$PACKAGE_BUILD/src" && dpkg-buildpackage "${options[@]}")
+  local version deb
+  version=$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -SVersion)
+  deb=calculatrice_${version}_${arch}.deb
+  cp "$PACKAGE_BUILD/$deb" "$ROOT/dist/"
+  echo "dist/$deb"
+}
+
 case "${1:-}" in
   run)
-    install_missing
-    configure_and_build
-    if [[ -x "$BUILD/app/calculatrice" ]]; then
-      exec "$BUILD/app/calculatrice"
-    else
-      exec "$BUILD/tools/calc-replay"
-    fi
+    install_missing "${RUN_PACKAGES[@]}"
+    build_calculator
+    exec "$RUN_BUILD/app/calculatrice"
     ;;
   test)
-    install_missing
+    install_missing "${ALL_PACKAGES[@]}"
     configure_and_build
-    # Further suites (sanitizers, fuzzing) hook in as scripts/ci-*.sh.
+    # Further suites (sanitizers, fuzzing, the Debian package) hook in as scripts/ci-*.sh.
     status=0
     (cd "$BUILD" && ctest --output-on-failure -j"$(nproc)") || status=1
     for extra in scripts/ci-*.sh; do
@@ -51,8 +85,12 @@ case "${1:-}" in
     done
     exit $status
     ;;
+  package)
+    install_missing "${ALL_PACKAGES[@]}"
+    build_package "${2:-}"
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package [ARCH]" >&2
     exit 2
     ;;
 esac

@@ -34,6 +34,7 @@ TApplication::TApplication(int& /*argc*/, char** argv)
     Application = this;
     titre_ = TitreDepuisFichier(applicationFilePath());
     setWindowIcon(IconeApplication());
+    setDesktopFileName(QStringLiteral(CALC_APP_ID));
 }
 
 TApplication::~TApplication() {

@@ -3,7 +3,8 @@
 # place and size, keys clicked with the mouse, the display read back through
 # the clipboard as a user would copy it, an error box and what follows it,
 # and the exit code when the window is closed. Screenshots are kept in the
-# artefacts folder.
+# artefacts folder; the one of the window alone (fenetre.png) is also copied
+# to $CALC_E2E_SCREENSHOT when that is set (the README's picture).
 #   run_e2e.sh PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_HELPER
 set -uo pipefail
 PROGRAMME=$1
@@ -92,6 +93,18 @@ affichage_attendu() {
 touches 7 + 5 =
 affichage_attendu 12
 import -window root "$ARTEFACTS/e2e-calculatrice.png" || echec "no screenshot"
+
+# The window alone, for the README: Tab takes the focus to the key "1", which
+# hides the display's selection and its caret, so the picture does not
+# depend on the caret's blinking. No date in the file, so that it only
+# changes when the window does.
+xdotool key Tab
+sleep 0.5
+import -window "$FENETRE" -define png:exclude-chunks=date,time "$ARTEFACTS/fenetre.png" ||
+    echec "no screenshot of the window"
+if [[ -n ${CALC_E2E_SCREENSHOT:-} ]]; then
+    cp "$ARTEFACTS/fenetre.png" "$CALC_E2E_SCREENSHOT" || echec "cannot write $CALC_E2E_SCREENSHOT"
+fi
 
 # A division by zero: the error box, captioned with the application title.
 touches Clear 5 / 0 0 =

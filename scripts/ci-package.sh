@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: built, checked by lintian (any error
+# or warning fails), installed with apt-get, its desktop files validated and
+# the end-to-end window test run against /usr/bin/calculatrice; then purged
+# with whatever its installation pulled in, leaving the machine as it was.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+BUILD=${BUILD_DIR:-$ROOT/build}
+sudo=""
+[[ $(id -u) -ne 0 ]] && sudo=sudo
+export DEBIAN_FRONTEND=noninteractive
+APT_GET=($sudo apt-get -o DPkg::Lock::Timeout=900 -y -qq)
+
+./build.sh package
+deb=$ROOT/dist/calculatrice_$(dpkg-parsechangelog -SVersion)_$(dpkg-architecture -qDEB_HOST_ARCH 2>/dev/null).deb
+[[ -f $deb ]] || { echo "ci-package: FAILED: no $deb" >&2; exit 1; }
+
+echo "== lintian $(basename "$deb")"
+lintian --fail-on error,warning --display-info --pedantic "$deb"
+
+if dpkg-query -W -f='${Status}' calculatrice 2>/dev/null | grep -q "install ok installed"; then
+  echo "ci-package: SKIPPED the installed-package test: calculatrice is installed on this machine" \
+       "already, and the test would replace and then purge it" >&2
+  exit 0
+fi
+
+# What installing adds (the package and any dependency missing here), from
+# apt's own plan, so that only those are purged afterwards.
+mapfile -t added < <("${APT_GET[@]}" -s install "$deb" | awk '/^Inst /{print $2}')
+purge() {
+  echo "== purging ${added[*]}"
+  "${APT_GET[@]}" purge "${added[@]}" >/dev/null
+}
+echo "== apt-get install $(basename "$deb") (adds: ${added[*]})"
+"${APT_GET[@]}" install "$deb" >/dev/null
+trap purge EXIT
+
+status=0
+fail() { echo "ci-package: FAILED: $*" >&2; status=1; }
+[[ -x /usr/bin/calculatrice ]] || fail "no /usr/bin/calculatrice"
+mapfile -t desktop < <(dpkg -L calculatrice | grep '^/usr/share/applications/.*\.desktop$')
+mapfile -t metainfo < <(dpkg -L calculatrice | grep '^/usr/share/metainfo/.*\.xml$')
+((${#desktop[@]} == 1)) || fail "expected one desktop entry, found ${#desktop[@]}"
+((${#metainfo[@]} == 1)) || fail "expected one metainfo file, found ${#metainfo[@]}"
+desktop-file-validate "${desktop[@]}" || fail "desktop-file-validate ${desktop[*]}"
+appstreamcli validate --no-net "${metainfo[@]}" || fail "appstreamcli validate ${metainfo[*]}"
+for page in /usr/share/man/man1/calculatrice.1.gz /usr/share/man/fr/man1/calculatrice.1.gz; do
+  [[ -f $page ]] || fail "no manual page $page"
+done
+
+# The window test needs its close helper from the test build.
+[[ -x $BUILD/tests/e2e/e2e_close_window ]] || cmake --build "$BUILD" --target e2e_close_window
+echo "== end-to-end window test on /usr/bin/calculatrice"
+tests/e2e/run_e2e.sh /usr/bin/calculatrice "$BUILD/tests/e2e/artefacts-installed" \
+  "$BUILD/tests/e2e/e2e_close_window" || fail "end-to-end test of the installed program"
+
+((status == 0)) && echo "ci-package: the package passed lintian, installs, runs and purges"
+exit $status
