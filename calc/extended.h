@@ -94,8 +94,8 @@ struct Resultat {
 
 Resultat Additionner(Extended a, Extended b);
 Resultat Soustraire(Extended a, Extended b);
-Resultat Multiplier(Extended a, Extended b);
-Resultat Diviser(Extended a, Extended b);
+inline Resultat Multiplier(Extended a, Extended b);
+inline Resultat Diviser(Extended a, Extended b);
 
 // The exact value (sig + extra / 2^64) * 2^(exp - 63) rounded to the
 // extended format: sig has its leading bit set; extra holds the bits below
@@ -106,12 +106,20 @@ Resultat Diviser(Extended a, Extended b);
 Resultat Composer(bool negatif, int exp, std::uint64_t sig, std::uint64_t extra);
 
 // The nearest integer, ties to even (the x87's frndint).
-Resultat ArrondirEntier(Extended x);
+inline Resultat ArrondirEntier(Extended x);
 
 // x rounded to the nearest double: gradual underflow, and infinity with an
 // overflow from the halfway point between the largest double and 2^1024 on
 // (|x| >= DBL_MAX + half an ulp). A NaN gives a NaN.
-double VersDouble(Extended x, Fautes* fautes = nullptr);
+inline double VersDouble(Extended x, Fautes* fautes = nullptr);
+
+// The general routines behind the four above, for every class of operand
+// and every range; the inline versions below take the common case (normal
+// operands, a normal result) themselves and hand everything else over.
+Resultat MultiplierGeneral(Extended a, Extended b);
+Resultat DiviserGeneral(Extended a, Extended b);
+Resultat ArrondirEntierGeneral(Extended x);
+double VersDoubleGeneral(Extended x, Fautes* fautes);
 
 // For a finite x with 0 <= x < 2^64 that is an integer: its value.
 std::uint64_t VersNaturel(Extended x);
@@ -126,6 +134,114 @@ inline Extended& operator*=(Extended& a, Extended b) { return a = a * b; }
 inline Extended& operator/=(Extended& a, Extended b) { return a = a / b; }
 
 // ---------------------------------------------------------------------------
+
+namespace detail {
+
+// A normal encoding: exponent field neither 0 nor all ones, integer bit set.
+constexpr bool EstNormal(Extended x) {
+    return x.Exposant() - 1u < Extended::kExposantMax - 1u && (x.Significande() & Extended::kBitEntier) != 0;
+}
+
+// Rounds sig to nearest, ties to even, on the bits below it held in extra
+// (top bit: one half of sig's last place); true when it carried out.
+constexpr bool ArrondirAuPlusPres(std::uint64_t& sig, std::uint64_t extra) {
+    if (extra > Extended::kBitEntier || (extra == Extended::kBitEntier && (sig & 1))) return ++sig == 0;
+    return false;
+}
+
+}  // namespace detail
+
+inline Resultat Multiplier(Extended a, Extended b) {
+    if (detail::EstNormal(a) && detail::EstNormal(b)) {
+        const unsigned __int128 produit = static_cast<unsigned __int128>(a.Significande()) * b.Significande();
+        auto sig = static_cast<std::uint64_t>(produit >> 64);
+        auto extra = static_cast<std::uint64_t>(produit);
+        int champ = a.Exposant() + b.Exposant() - Extended::kBiais;
+        if (sig & Extended::kBitEntier) {
+            ++champ;
+        } else {
+            sig = (sig << 1) | (extra >> 63);
+            extra <<= 1;
+        }
+        if (champ >= 1) {
+            if (detail::ArrondirAuPlusPres(sig, extra)) {
+                sig = Extended::kBitEntier;
+                ++champ;
+            }
+            if (champ < Extended::kExposantMax)
+                return {Extended::Champs(a.Negatif() != b.Negatif(), static_cast<std::uint16_t>(champ), sig),
+                        extra != 0 ? kFauteInexact : Fautes{0}};
+        }
+    }
+    return MultiplierGeneral(a, b);
+}
+
+inline Resultat Diviser(Extended a, Extended b) {
+    if (detail::EstNormal(a) && detail::EstNormal(b)) {
+        // The numerator is placed so that the quotient has exactly 64 bits;
+        // the remainder then decides the rounding.
+        const std::uint64_t sa = a.Significande(), sb = b.Significande();
+        int champ = a.Exposant() - b.Exposant() + Extended::kBiais;
+        unsigned __int128 numerateur = static_cast<unsigned __int128>(sa) << 63;
+        if (sa < sb) {
+            numerateur <<= 1;
+            --champ;
+        }
+        if (champ >= 1) {
+            auto sig = static_cast<std::uint64_t>(numerateur / sb);
+            const auto reste = static_cast<std::uint64_t>(numerateur - static_cast<unsigned __int128>(sig) * sb);
+            std::uint64_t extra = 0;
+            if (reste != 0) {
+                const std::uint64_t complement = sb - reste;  // reste > complement: above one half
+                extra = reste > complement ? Extended::kBitEntier | 1 : reste == complement ? Extended::kBitEntier : 1;
+            }
+            if (detail::ArrondirAuPlusPres(sig, extra)) {
+                sig = Extended::kBitEntier;
+                ++champ;
+            }
+            if (champ < Extended::kExposantMax)
+                return {Extended::Champs(a.Negatif() != b.Negatif(), static_cast<std::uint16_t>(champ), sig),
+                        reste != 0 ? kFauteInexact : Fautes{0}};
+        }
+    }
+    return DiviserGeneral(a, b);
+}
+
+inline Resultat ArrondirEntier(Extended x) {
+    const int e = x.Exposant() - Extended::kBiais;
+    if (e >= -1 && e < 63 && (x.Significande() & Extended::kBitEntier)) {
+        const int decalage = 63 - e;  // 1..64
+        std::uint64_t entier = decalage == 64 ? 0 : x.Significande() >> decalage;
+        const std::uint64_t fraction = x.Significande() << (64 - decalage);
+        detail::ArrondirAuPlusPres(entier, fraction);  // entier < 2^63: no carry out
+        const Fautes fautes = fraction != 0 ? kFauteInexact : Fautes{0};
+        if (entier == 0) return {Extended::Champs(x.Negatif(), 0, 0), fautes};
+        const Extended v = Extended::DepuisNaturel(entier);
+        return {x.Negatif() ? -v : v, fautes};
+    }
+    return ArrondirEntierGeneral(x);
+}
+
+inline double VersDouble(Extended x, Fautes* fautes) {
+    // Normal doubles: exponent field 1..0x7FE after rounding 11 bits away.
+    const int champ = x.Exposant() - Extended::kBiais + 1023;
+    if (champ >= 1 && champ < 0x7FF && (x.Significande() & Extended::kBitEntier)) {
+        std::uint64_t sig = x.Significande() >> 11;
+        const std::uint64_t reste = x.Significande() << 53;
+        int biaise = champ;
+        if (detail::ArrondirAuPlusPres(sig, reste) || sig == (std::uint64_t{1} << 53)) {
+            sig >>= 1;
+            ++biaise;
+        }
+        if (biaise < 0x7FF) {
+            if (fautes) *fautes = reste != 0 ? kFauteInexact : Fautes{0};
+            const std::uint64_t signe = x.Negatif() ? std::uint64_t{1} << 63 : 0;
+            return std::bit_cast<double>(signe | (static_cast<std::uint64_t>(biaise) << 52) |
+                                         (sig & ((std::uint64_t{1} << 52) - 1)));
+        }
+    }
+    return VersDoubleGeneral(x, fautes);
+}
 
 constexpr Extended Extended::DepuisDouble(double d) {
     const auto bits = std::bit_cast<std::uint64_t>(d);
