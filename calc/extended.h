@@ -207,6 +207,65 @@ inline Resultat Diviser(Extended a, Extended b) {
     return DiviserGeneral(a, b);
 }
 
+// A divisor known in advance, with its reciprocal, so that dividing by it
+// runs on multiplications (Moller and Granlund's division by an invariant
+// integer); the quotients are the same bits and faults as Diviser's.
+class DiviseurFixe {
+public:
+    constexpr explicit DiviseurFixe(Extended d)
+        : d_(d),
+          // floor((2^128 - 1) / sig) - 2^64, for a significand with its top bit set.
+          inverse_(detail::EstNormal(d) ? static_cast<std::uint64_t>(~static_cast<unsigned __int128>(0) / d.Significande())
+                                        : 0) {}
+    constexpr Extended Valeur() const { return d_; }
+
+    friend inline Resultat Diviser(Extended a, const DiviseurFixe& b) {
+        const Extended d = b.d_;
+        if (detail::EstNormal(a) && detail::EstNormal(d)) {
+            const std::uint64_t sa = a.Significande(), sb = d.Significande();
+            int champ = a.Exposant() - d.Exposant() + Extended::kBiais;
+            // The numerator haut:bas, with haut < sb, so the quotient has 64 bits.
+            std::uint64_t haut = sa >> 1, bas = sa << 63;
+            if (sa < sb) {
+                haut = sa;
+                bas = 0;
+                --champ;
+            }
+            if (champ >= 1) {
+                const unsigned __int128 estimation = static_cast<unsigned __int128>(b.inverse_) * haut +
+                                                     ((static_cast<unsigned __int128>(haut) << 64) | bas);
+                auto sig = static_cast<std::uint64_t>(estimation >> 64) + 1;
+                std::uint64_t reste = bas - sig * sb;
+                if (reste > static_cast<std::uint64_t>(estimation)) {
+                    --sig;
+                    reste += sb;
+                }
+                if (reste >= sb) {
+                    ++sig;
+                    reste -= sb;
+                }
+                std::uint64_t extra = 0;
+                if (reste != 0) {
+                    const std::uint64_t complement = sb - reste;  // reste > complement: above one half
+                    extra = reste > complement ? Extended::kBitEntier | 1 : reste == complement ? Extended::kBitEntier : 1;
+                }
+                if (detail::ArrondirAuPlusPres(sig, extra)) {
+                    sig = Extended::kBitEntier;
+                    ++champ;
+                }
+                if (champ < Extended::kExposantMax)
+                    return {Extended::Champs(a.Negatif() != d.Negatif(), static_cast<std::uint16_t>(champ), sig),
+                            reste != 0 ? kFauteInexact : Fautes{0}};
+            }
+        }
+        return DiviserGeneral(a, d);
+    }
+
+private:
+    Extended d_;
+    std::uint64_t inverse_;
+};
+
 inline Resultat ArrondirEntier(Extended x) {
     const int e = x.Exposant() - Extended::kBiais;
     if (e >= -1 && e < 63 && (x.Significande() & Extended::kBitEntier)) {
