@@ -162,7 +162,7 @@ Resultat AdditionnerSignes(Extended a, Extended b) {
 
 int Extended::ExposantBinaire() const { return Deballer(*this).exp; }
 
-Resultat Additionner(Extended a, Extended b) { return AdditionnerSignes(a, b); }
+Resultat AdditionnerGeneral(Extended a, Extended b) { return AdditionnerSignes(a, b); }
 
 Resultat Soustraire(Extended a, Extended b) {
     if (a.EstNan() || b.EstNan()) return PropagerNan(a, b, true);

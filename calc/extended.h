@@ -92,7 +92,7 @@ struct Resultat {
     Fautes fautes = 0;
 };
 
-Resultat Additionner(Extended a, Extended b);
+inline Resultat Additionner(Extended a, Extended b);
 Resultat Soustraire(Extended a, Extended b);
 inline Resultat Multiplier(Extended a, Extended b);
 inline Resultat Diviser(Extended a, Extended b);
@@ -116,6 +116,7 @@ inline double VersDouble(Extended x, Fautes* fautes = nullptr);
 // The general routines behind the four above, for every class of operand
 // and every range; the inline versions below take the common case (normal
 // operands, a normal result) themselves and hand everything else over.
+Resultat AdditionnerGeneral(Extended a, Extended b);
 Resultat MultiplierGeneral(Extended a, Extended b);
 Resultat DiviserGeneral(Extended a, Extended b);
 Resultat ArrondirEntierGeneral(Extended x);
@@ -150,6 +151,46 @@ constexpr bool ArrondirAuPlusPres(std::uint64_t& sig, std::uint64_t extra) {
 }
 
 }  // namespace detail
+
+inline Resultat Additionner(Extended a, Extended b) {
+    // Two normals of one sign: the larger's significand plus the smaller's
+    // shifted right, the bits shifted out kept below for the rounding.
+    if (detail::EstNormal(a) && detail::EstNormal(b) && a.Negatif() == b.Negatif()) {
+        if (b.Exposant() > a.Exposant() || (b.Exposant() == a.Exposant() && b.Significande() > a.Significande())) {
+            const Extended t = a;
+            a = b;
+            b = t;
+        }
+        const int ecart = a.Exposant() - b.Exposant();
+        std::uint64_t sig = a.Significande();
+        std::uint64_t extra;
+        if (ecart == 0) {
+            extra = 0;
+            sig += b.Significande();  // always carries: both have the integer bit
+        } else if (ecart < 64) {
+            extra = b.Significande() << (64 - ecart);
+            sig += b.Significande() >> ecart;
+        } else {
+            // At 64 places the whole significand lies below; further down it
+            // only counts as below one half and nonzero.
+            extra = ecart == 64 ? b.Significande() : 1;
+        }
+        int champ = a.Exposant();
+        if (sig < a.Significande() || ecart == 0) {  // a carry out of bit 63
+            extra = (sig << 63) | (extra >> 1) | (extra & 1);
+            sig = (sig >> 1) | Extended::kBitEntier;
+            ++champ;
+        }
+        if (detail::ArrondirAuPlusPres(sig, extra)) {
+            sig = Extended::kBitEntier;
+            ++champ;
+        }
+        if (champ < Extended::kExposantMax)
+            return {Extended::Champs(a.Negatif(), static_cast<std::uint16_t>(champ), sig),
+                    extra != 0 ? kFauteInexact : Fautes{0}};
+    }
+    return AdditionnerGeneral(a, b);
+}
 
 inline Resultat Multiplier(Extended a, Extended b) {
     if (detail::EstNormal(a) && detail::EstNormal(b)) {

@@ -88,6 +88,9 @@ public:
             exact_ = false;
             m_ = Extended::DepuisNaturel(value_);
         }
+        // Once past the extended range the text can only fail: the rest of
+        // its digits need reading, not computing.
+        if (fautes_ & kFautesFatales) return;
         const Resultat produit = Multiplier(m_, kPuissances1[1]);
         const Resultat somme = Additionner(produit.valeur, Extended::DepuisNaturel(digit));
         m_ = somme.valeur;
