@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "extended_hex.h"
-#include "x87_witness.h"
+#include "x87_operations.h"
 
 namespace fuzzcheck {
 

@@ -24,7 +24,7 @@
 
 #include "extended_hex.h"
 #include "operandes.h"
-#include "x87_witness.h"
+#include "x87_operations.h"
 
 namespace {
 

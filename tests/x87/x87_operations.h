@@ -8,7 +8,7 @@
 #pragma once
 
 #if !defined(__x86_64__)
-#error "The x87 witness exists only on x86-64"
+#error "x87_operations.h is for x86-64 only"
 #endif
 
 #include <cstdint>
