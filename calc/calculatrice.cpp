@@ -1,24 +1,17 @@
 #include "calculatrice.h"
 
-#include <cmath>
-
 #include "exceptions.h"
 #include "number_text.h"
 
 namespace calc {
 
-namespace {
-
-// Halfway between the largest double and 2^1024: from here on, rounding to
-// nearest (ties to even: the largest double's significand is odd) gives
-// infinity, which is where storing into a double overflows.
-constexpr Extended kSeuilDebordement = 0x1.fffffffffffff8p+1023L;
-
-}  // namespace
-
 void Calculatrice::Ranger(double& operande, Extended valeur) {
-    if (std::fabs(valeur) >= kSeuilDebordement) throw EOverflow();
-    operande = static_cast<double>(valeur);
+    // From halfway between the largest double and 2^1024 on, rounding to
+    // nearest gives infinity: that is where storing into a double overflows.
+    Fautes fautes = 0;
+    const double arrondi = VersDouble(valeur, &fautes);
+    if ((fautes & kFauteDepassement) || valeur.EstInfini()) throw EOverflow();
+    operande = arrondi;
 }
 
 Extended Calculatrice::Convertir() const { return TexteVersNombre(affichage_.Read(), separateur_); }

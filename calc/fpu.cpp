@@ -10,12 +10,12 @@ void RetablirEnvironnementFlottant() {
 }
 
 bool EnvironnementFlottantParDefaut() {
-    std::uint32_t mxcsr;
-    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
-    const std::uint32_t kMxcsrControl = 0xFFC0;  // masks, rounding, DAZ/FTZ
-    const bool controls = LireMotControle() == kControleParDefaut &&
-                          (mxcsr & kMxcsrControl) == (0x1F80 & kMxcsrControl);
-    return controls && !std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    if (std::fegetround() != FE_TONEAREST) return false;
+#if defined(__GLIBC__)
+    // The exceptions that trap (a GNU extension; the default traps none).
+    if (fegetexcept() != 0) return false;
+#endif
+    return !std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
 }
 
 }  // namespace calc

@@ -20,10 +20,10 @@ def nearest64(n):
     return sig, shift
 
 
-def literal(n):
+def constant(n):
     sig, exp = nearest64(n)
-    h = '%016X' % sig
-    return '0x%s.%sp%+dL' % (h[0], h[1:], exp + 60)
+    # value = sig * 2^exp with the leading bit of sig at bit 63.
+    return 'Extended::Champs(false, 0x%04X, 0x%016X)' % (exp + 63 + 16383, sig)
 
 
 TABLES = (
@@ -42,6 +42,6 @@ print('namespace calc {\n')
 for name, ns in TABLES:
     print('inline constexpr Extended %s[%d] = {' % (name, len(ns)))
     for n in ns:
-        print('    %s,  // 1e%d' % (literal(n), n))
+        print('    %s,  // 1e%d' % (constant(n), n))
     print('};\n')
 print('}  // namespace calc')

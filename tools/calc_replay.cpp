@@ -5,14 +5,15 @@
 //   calc-replay --text [--separator C] [HEX...]      number to text
 //
 // With no operands each mode reads standard input, one operand per line.
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "exceptions.h"
+#include "extended_hex.h"
 #include "json_out.h"
 #include "locale_separator.h"
 #include "number_text.h"
@@ -65,14 +66,12 @@ int Number(const std::string& utf8, char separateur) {
 }
 
 int Text(const std::string& hex, char separateur) {
-    errno = 0;
-    char* end = nullptr;
-    const long double value = std::strtold(hex.c_str(), &end);
-    if (hex.empty() || end != hex.c_str() + hex.size()) {
+    const std::optional<calc::Extended> value = calc::LireHexa(hex);
+    if (!value) {
         std::cerr << "calc-replay: not a hexadecimal floating-point value: " << hex << "\n";
         return 2;
     }
-    std::cout << "{\"text\": " << replay::JsonString1252(calc::NombreVersTexte(value, separateur)) << "}\n";
+    std::cout << "{\"text\": " << replay::JsonString1252(calc::NombreVersTexte(*value, separateur)) << "}\n";
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "extended_hex.h"
 #include "windows1252.h"
 
 namespace replay {
@@ -46,10 +47,6 @@ std::string HexDouble(double value) {
     return buffer;
 }
 
-std::string HexExtended(long double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%La", value);
-    return buffer;
-}
+std::string HexExtended(calc::Extended value) { return calc::EcrireHexa(value); }
 
 }  // namespace replay

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "extended.h"
+
 namespace replay {
 
 // A JSON string literal, quotes included, of UTF-8 text. Control characters
@@ -13,8 +15,9 @@ std::string JsonString(std::string_view utf8);
 // A JSON string literal of 8-bit Windows-1252 text (display, messages).
 std::string JsonString1252(std::string_view texte);
 
-// glibc's %a of a double and %La of an extended value.
+// glibc's %a of a double, and the same form of an extended value (its %La
+// for the x87 format).
 std::string HexDouble(double value);
-std::string HexExtended(long double value);
+std::string HexExtended(calc::Extended value);
 
 }  // namespace replay

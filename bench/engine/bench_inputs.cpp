@@ -1,8 +1,10 @@
 #include "bench_inputs.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
+#include "extended_hex.h"
 #include "number_text.h"
 
 namespace bench {
@@ -56,12 +58,27 @@ const std::vector<calc::Extended>& ResultValues() {
             const double a = RandomDouble(rng, -6, 15);
             const double b = RandomDouble(rng, -6, 15);
             switch (i % 4) {
-                case 0: out.push_back(static_cast<calc::Extended>(small(rng)) + small(rng)); break;
-                case 1: out.push_back(static_cast<calc::Extended>(a) / b); break;
-                case 2: out.push_back(static_cast<calc::Extended>(a) * b); break;
-                default: out.push_back(static_cast<calc::Extended>(RandomDouble(rng, -300, 300)) - a); break;
+                case 0: {
+                    const int x = small(rng), y = small(rng);
+                    out.push_back(calc::Extended(x) + calc::Extended(y));
+                    break;
+                }
+                case 1: out.push_back(calc::Extended(a) / calc::Extended(b)); break;
+                case 2: out.push_back(calc::Extended(a) * calc::Extended(b)); break;
+                default: out.push_back(calc::Extended(RandomDouble(rng, -300, 300)) - calc::Extended(a)); break;
             }
         }
+        return out;
+    }();
+    return values;
+}
+
+const std::vector<long double>& ResultValuesLongDouble() {
+    static const std::vector<long double> values = [] {
+        std::vector<long double> out;
+        out.reserve(kCount);
+        // Exact wherever long double holds at least the extended format.
+        for (const calc::Extended v : ResultValues()) out.push_back(std::strtold(calc::EcrireHexa(v).c_str(), nullptr));
         return out;
     }();
     return values;

@@ -16,4 +16,7 @@ const std::vector<std::string>& DisplayTexts();
 // Extended results of "=" on double operands, over many magnitudes.
 const std::vector<calc::Extended>& ResultValues();
 
+// The same values as the C library's long double, for its baseline.
+const std::vector<long double>& ResultValuesLongDouble();
+
 }  // namespace bench

@@ -46,7 +46,7 @@ void BM_NombreVersTexte(benchmark::State& state) {
 BENCHMARK(BM_NombreVersTexte);
 
 void BM_snprintf_Lg15(benchmark::State& state) {
-    const auto& values = bench::ResultValues();
+    const auto& values = bench::ResultValuesLongDouble();
     const std::size_t mask = values.size() - 1;
     std::size_t i = 0;
     char out[64];

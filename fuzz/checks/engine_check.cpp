@@ -221,7 +221,7 @@ private:
 
     bool BeyondDoubles(const std::string& text) const {
         try {
-            return std::fabs(calc::TexteVersNombre(text, separator_)) > static_cast<calc::Extended>(DBL_MAX);
+            return Abs(calc::TexteVersNombre(text, separator_)) > calc::Extended(DBL_MAX);
         } catch (const calc::EConvertError&) {
             return false;
         }

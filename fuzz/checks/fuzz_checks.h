@@ -12,10 +12,10 @@ namespace fuzzcheck {
 
 // Byte 0: bit 0 picks the separator ("," or "."); bits 1-3 all set take the
 // separator from byte 1 instead (any byte, for robustness only); bits 4-7
-// pick the caller's x87 control word. The rest is the text. Demands: a
-// value or EConvertError quoting the whole text, the same value whatever
-// the caller's control word, and the caller's floating-point state back
-// with no flag pending.
+// pick the caller's x87 control word (on other processors, its rounding
+// mode). The rest is the text. Demands: a value or EConvertError quoting
+// the whole text, the same value whatever the caller's settings, and the
+// caller's floating-point settings and pending flags left as they were.
 std::string CheckTexteVersNombre(const std::uint8_t* data, std::size_t size);
 
 // Bytes 0-9: an extended value, significand then sign and exponent (as the

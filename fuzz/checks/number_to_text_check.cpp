@@ -1,20 +1,17 @@
-#include <cmath>
-#include <cstring>
 #include <exception>
 #include <string>
 
+#include "caller_fpu.h"
 #include "exceptions.h"
+#include "extended_hex.h"
 #include "fuzz_checks.h"
 #include "number_text.h"
-#include "x87_state.h"
 
 namespace fuzzcheck {
 
 namespace {
 
-constexpr std::uint16_t kDefaultControl = 0x037F;
-
-// The calculator only ever formats finite values that x87 arithmetic
+// The calculator only ever formats finite values that extended arithmetic
 // produced. The bit patterns the x87 refuses as operands (an exponent field
 // that is neither zero nor all ones with the integer bit clear: unnormals,
 // and pseudo-infinities and pseudo-NaNs with the exponent all ones) never
@@ -23,16 +20,14 @@ constexpr std::uint16_t kDefaultControl = 0x037F;
 // Pseudo-denormals (exponent field zero, integer bit set) are kept: the x87
 // accepts them and reads them as the normal value of the smallest exponent.
 calc::Extended ValueFromBytes(const std::uint8_t* data) {
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    std::memcpy(&significand, data, 8);
-    std::memcpy(&signExponent, data + 8, 2);
+    // Little-endian, as the x87 stores it, whatever the processor.
+    std::uint64_t significand = 0;
+    for (int i = 7; i >= 0; --i) significand = (significand << 8) | data[i];
+    auto signExponent = static_cast<std::uint16_t>(data[8] | (data[9] << 8));
     if ((signExponent & 0x7FFF) == 0x7FFF) signExponent ^= 1;
     if ((signExponent & 0x7FFF) != 0) significand |= std::uint64_t{1} << 63;
-    calc::Extended v = 0;
-    std::memcpy(&v, &significand, 8);
-    std::memcpy(reinterpret_cast<char*>(&v) + 8, &signExponent, 2);
-    return v;
+    return calc::Extended::Champs((signExponent & 0x8000) != 0, static_cast<std::uint16_t>(signExponent & 0x7FFF),
+                                  significand);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -89,22 +84,22 @@ std::string CheckNombreVersTexte(const std::uint8_t* data, std::size_t size) {
     const calc::Extended value = ValueFromBytes(data);
     const char separator = (data[10] & 1) ? '.' : ',';
 
-    SetX87Control(kDefaultControl);
+    callerfpu::Retablir();
+    const callerfpu::Etat before = callerfpu::Lire();
     std::string text;
     try {
         text = calc::NombreVersTexte(value, separator);
     } catch (...) {
         return "formatting raised an error";
     }
-    const X87State after = ReadX87State();
-    char hex[64];
-    std::snprintf(hex, sizeof hex, "%La", value);
-    const std::string where = " (value " + std::string(hex) + ", text \"" + text + "\")";
-    if (after.control != kDefaultControl || (after.status & kX87Flags)) return "floating-point state left changed" + where;
+    const callerfpu::Etat after = callerfpu::Lire();
+    const std::string where = " (value " + calc::EcrireHexa(value) + ", text \"" + text + "\")";
+    if (after.controle != before.controle || after.drapeaux != before.drapeaux)
+        return "floating-point state left changed" + where;
 
-    if (value == 0) return text == "0" ? "" : "zero not written as 0" + where;
+    if (value.EstNul()) return text == "0" ? "" : "zero not written as 0" + where;
     const bool negative = !text.empty() && text[0] == '-';
-    if (negative != std::signbit(value)) return "the sign is wrong" + where;
+    if (negative != value.Negatif()) return "the sign is wrong" + where;
 
     long k = 0;
     bool scientific = false;
@@ -122,9 +117,10 @@ std::string CheckNombreVersTexte(const std::uint8_t* data, std::size_t size) {
     } catch (const calc::Exception&) {
         return "the text does not read back" + where;
     }
-    const calc::Extended unit = calc::PuissanceDix(1.0L, static_cast<int>(k) - 14);
-    const calc::Extended tolerance = 0.5L * unit * 1.01L + 2 * 0x1p-16445L;
-    if (!(std::fabs(back - value) <= tolerance)) return "the text reads back too far from the value" + where;
+    const calc::Extended unit = calc::PuissanceDix(calc::Extended(1.0), static_cast<int>(k) - 14);
+    const calc::Extended smallestSubnormal = calc::Extended::Champs(false, 0, 1);
+    const calc::Extended tolerance = calc::Extended(0.5) * unit * calc::Extended(1.01) + calc::Extended(2.0) * smallestSubnormal;
+    if (!(Abs(back - value) <= tolerance)) return "the text reads back too far from the value" + where;
     return {};
 }
 

@@ -95,8 +95,8 @@ std::string RandomText(Rng& rng, char separateur) {
 
 // Returns whether the text is a number.
 bool CompareReading(const std::string& text, char separateur, Disagreements& disagreements) {
-    const std::optional<long double> expected = model::TexteVersNombre(text, separateur);
-    std::optional<long double> actual;
+    const std::optional<calc::Extended> expected = model::TexteVersNombre(text, separateur);
+    std::optional<calc::Extended> actual;
     std::string message;
     try {
         actual = calc::TexteVersNombre(text, separateur);
@@ -129,18 +129,40 @@ TEST(Differential, TexteVersNombreOnRandomTexts) {
     EXPECT_LT(accepted, count - count / 10);
 }
 
-long double FromBits(std::uint64_t significand, unsigned exponentAndSign) {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, 8);
-    bytes[8] = static_cast<unsigned char>(exponentAndSign & 0xFF);
-    bytes[9] = static_cast<unsigned char>(exponentAndSign >> 8);
-    long double v;
-    std::memcpy(&v, bytes, sizeof v);
-    return v;
+calc::Extended FromBits(std::uint64_t significand, unsigned exponentAndSign) {
+    return calc::Extended::Champs((exponentAndSign & 0x8000) != 0, static_cast<std::uint16_t>(exponentAndSign & 0x7FFF),
+                                  significand);
+}
+
+// The neighbours of a finite, nonnegative extended value: the next encoding
+// up, and down (zero stays zero), across the denormal boundary too.
+calc::Extended NextUp(calc::Extended x) {
+    std::uint16_t champ = x.Exposant();
+    std::uint64_t sig = x.Significande() + 1;
+    if (sig == 0) {
+        sig = 1ULL << 63;
+        ++champ;
+    } else if (champ == 0 && (sig >> 63) != 0) {
+        champ = 1;  // the largest denormal's successor is the smallest normal
+    }
+    return calc::Extended::Champs(false, champ, sig);
+}
+
+calc::Extended NextDown(calc::Extended x) {
+    std::uint16_t champ = x.Exposant();
+    std::uint64_t sig = x.Significande();
+    if (sig == 0) return x;
+    if (champ >= 1 && sig == 1ULL << 63) {
+        --champ;
+        sig = champ == 0 ? (1ULL << 63) - 1 : ~0ULL;
+    } else {
+        --sig;
+    }
+    return calc::Extended::Champs(false, champ, sig);
 }
 
 // Any finite extended value: normal or subnormal, either sign.
-long double RandomExtended(Rng& rng) {
+calc::Extended RandomExtended(Rng& rng) {
     // One in twenty is subnormal: the exponent estimate must use the true
     // binary exponent there, not the field.
     const auto exponent = OneIn(rng, 20) ? 0u : static_cast<unsigned>(Below(rng, 32767));
@@ -151,7 +173,7 @@ long double RandomExtended(Rng& rng) {
     return FromBits(significand, exponent | (OneIn(rng, 2) ? 0x8000u : 0u));
 }
 
-void CompareWriting(long double v, char separateur, Disagreements& disagreements) {
+void CompareWriting(calc::Extended v, char separateur, Disagreements& disagreements) {
     const std::string expected = model::NombreVersTexte(v, separateur);
     const std::string actual = calc::NombreVersTexte(v, separateur);
     const model::FormeDecimale f = model::VersFormeDecimale(v);
@@ -178,13 +200,13 @@ TEST(Differential, NombreVersTexteAtDecisionPoints) {
     Disagreements disagreements("NombreVersTexte at decision points");
     model::CompteursModele() = {};
     for (int k = -4951; k <= 4932; ++k) {
-        const long double p = std::strtold(("1e" + std::to_string(k)).c_str(), nullptr);
-        long double below = p, above = p;
+        const calc::Extended p = model::PlusProche(("1e" + std::to_string(k)).c_str());
+        calc::Extended below = p, above = p;
         for (int step = 0; step < 3; ++step) {
             CompareWriting(below, ',', disagreements);
             CompareWriting(above, ',', disagreements);
-            below = std::nextafter(below, 0.0L);
-            above = std::nextafter(above, HUGE_VALL);
+            below = NextDown(below);
+            above = NextUp(above);
         }
     }
     Rng rng(Seed(4242));
@@ -193,7 +215,7 @@ TEST(Differential, NombreVersTexteAtDecisionPoints) {
         text += OneIn(rng, 2) ? '5' : '4';
         text += Digits(rng, Below(rng, 6));
         text += "e" + std::to_string(static_cast<long>(Below(rng, 9860)) - 4940);
-        CompareWriting(std::strtold(text.c_str(), nullptr), '.', disagreements);
+        CompareWriting(model::PlusProche(text.c_str()), '.', disagreements);
     }
     EXPECT_GT(model::CompteursModele().retenueDebordante, 0);
 }
@@ -250,7 +272,7 @@ TEST(Differential, EqualsOnRandomOperands) {
             overflow = true;
         }
 
-        const long double result = model::Operation(a, op, b);
+        const calc::Extended result = model::Operation(a, op, b);
         const std::string text = model::NombreVersTexte(result, separateur);
         const std::optional<double> stored = model::VersDouble(result);
         overflows += !stored.has_value();
@@ -266,20 +288,23 @@ TEST(Differential, EqualsOnRandomOperands) {
 
 // The model's own footing: its steps give the values that are known exactly.
 TEST(Differential, ModelAgreesWithKnownValues) {
-    EXPECT_EQ(Hex(*model::TexteVersNombre("0,1", ',')), Hex(0.1L));
-    EXPECT_EQ(Hex(*model::TexteVersNombre("123456789012345678", ',')), Hex(123456789012345678.0L));
+    using support::X;
+    EXPECT_EQ(Hex(*model::TexteVersNombre("0,1", ',')), "0xc.ccccccccccccccdp-7");
+    EXPECT_EQ(Hex(*model::TexteVersNombre("123456789012345678", ',')),
+              Hex(calc::Extended::DepuisNaturel(123456789012345678)));
     EXPECT_FALSE(model::TexteVersNombre("1E5000", ',').has_value());
     EXPECT_FALSE(model::TexteVersNombre("1,2E4932", ',').has_value());
-    EXPECT_TRUE(std::signbit(*model::TexteVersNombre("-1E-4999", ',')));
-    EXPECT_EQ(model::PuissanceDix(1.0L, 300), 1e12L * 1e288L);
-    EXPECT_EQ(Hex(model::Operation(1.0, '/', 3.0)), Hex(1.0L / 3.0L));
-    EXPECT_EQ(model::NombreVersTexte(2.0L / 3.0L, ','), "0,666666666666667");
-    EXPECT_EQ(model::NombreVersTexte(LDBL_TRUE_MIN, ','), "3,64519953188247E-4951");
-    EXPECT_EQ(model::NombreVersTexte(999999999999999.5L, ','), "1E15");
-    EXPECT_EQ(*model::VersDouble(0x1p-1075L), 0.0);
-    EXPECT_EQ(*model::VersDouble(0x1.8p-1075L), 0x1p-1074);
-    EXPECT_FALSE(model::VersDouble(0x1.fffffffffffff8p+1023L).has_value());
-    EXPECT_EQ(*model::VersDouble(0x1.fffffffffffff7fep+1023L), DBL_MAX);
+    EXPECT_TRUE(model::TexteVersNombre("-1E-4999", ',')->Negatif());
+    // 10^12 exact, then 10^288 rounded to nearest, then the product rounded.
+    EXPECT_EQ(Hex(model::PuissanceDix(calc::Extended(1.0), 300)), "0xb.f21e44003acdd2cp+993");
+    EXPECT_EQ(Hex(model::Operation(1.0, '/', 3.0)), "0xa.aaaaaaaaaaaaaabp-5");
+    EXPECT_EQ(model::NombreVersTexte(X("0xa.aaaaaaaaaaaaaabp-4"), ','), "0,666666666666667");
+    EXPECT_EQ(model::NombreVersTexte(calc::Extended::Champs(false, 0, 1), ','), "3,64519953188247E-4951");
+    EXPECT_EQ(model::NombreVersTexte(calc::Extended(999999999999999.5), ','), "1E15");
+    EXPECT_EQ(*model::VersDouble(X("0x1p-1075")), 0.0);
+    EXPECT_EQ(*model::VersDouble(X("0x1.8p-1075")), 0x1p-1074);
+    EXPECT_FALSE(model::VersDouble(X("0x1.fffffffffffff8p+1023")).has_value());
+    EXPECT_EQ(*model::VersDouble(X("0x1.fffffffffffff7fep+1023")), DBL_MAX);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "key_script.h"
+#include "mpfr_model.h"
 #include "test_support.h"
 
 namespace {
@@ -147,7 +148,7 @@ TEST(EngineFailures, UnderflowIsSilent) {
     const Case cases[] = {
         {1e-300, 1e-300, "1E-600", 0.0},
         {-1e-300, 1e-300, "-1E-600", -0.0},
-        {1e-300, 1e-10, "1E-310", static_cast<double>(static_cast<long double>(1e-300) * 1e-10L)},
+        {1e-300, 1e-10, "1E-310", *model::VersDouble(model::Operation(1e-300, 'x', 1e-10))},
         {0x1p-1074, 0.5, "2,47032822920623E-324", 0.0},  // halfway to zero: ties to even
         {0x1p-1074, 0.75, "3,70549234380935E-324", 0x1p-1074},
     };

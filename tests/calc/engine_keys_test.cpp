@@ -7,6 +7,7 @@
 #include <map>
 
 #include "key_script.h"
+#include "mpfr_model.h"
 #include "replay_output.h"
 #include "test_support.h"
 
@@ -25,7 +26,8 @@ struct KeyRow {
     char separateur = ',';
 };
 
-const double kCinqTiers = static_cast<double>(5.0L / 3.0L);
+// 5 / 3 rounded once to extended, then to a double.
+const double kCinqTiers = *model::VersDouble(model::Operation(5, '/', 3));
 
 const KeyRow kRows[] = {
     // The trace of a calculation and its repetition.
@@ -200,11 +202,10 @@ TEST(EngineKeys, RepeatedEqualsWorksFromTheRoundedDouble) {
     keys::Session session;
     const auto outcomes = session.Press("[0][,][1][+][0][,][2][=][=][=]");
     EXPECT_EQ(outcomes[7].display, "0,3");
-    EXPECT_EQ(outcomes[7].nombre1, static_cast<double>(static_cast<long double>(0.1) + static_cast<long double>(0.2)));
+    EXPECT_EQ(outcomes[7].nombre1, *model::VersDouble(model::Operation(0.1, '+', 0.2)));
     EXPECT_EQ(outcomes[8].display, "0,5");
     EXPECT_EQ(outcomes[9].display, "0,7");
-    EXPECT_EQ(outcomes[9].nombre1,
-              static_cast<double>(static_cast<long double>(outcomes[8].nombre1) + static_cast<long double>(0.2)));
+    EXPECT_EQ(outcomes[9].nombre1, *model::VersDouble(model::Operation(outcomes[8].nombre1, '+', 0.2)));
 }
 
 }  // namespace

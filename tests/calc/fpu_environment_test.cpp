@@ -1,60 +1,53 @@
-// The conversions run with every exception masked, round to nearest and a
-// 64-bit significand whatever the caller set, and give the caller back its
-// own control word with the exception flags cleared, on return and on throw.
+// No result of the conversions depends on the caller's floating-point
+// settings, and the conversions leave those settings, and the flags the
+// caller has pending, as they found them, on return and on throw. On x86-64
+// the caller's settings are x87 control words (other roundings and
+// precisions, traps unmasked); elsewhere the rounding modes of <cfenv>.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 
+#include "caller_fpu.h"
 #include "exceptions.h"
-#include "fpu.h"
+#include "mpfr_model.h"
 #include "number_text.h"
 #include "test_support.h"
 
 namespace {
 
-using calc::EcrireMotControle;
-using calc::EffacerDrapeauxX87;
-using calc::LireMotControle;
-using calc::LireMotEtat;
+using callerfpu::Reglages;
 
-constexpr std::uint16_t kDefault = 0x037F;        // all masked, 64-bit, nearest
-constexpr std::uint16_t kFlags = 0x003F;          // IE DE ZE OE UE PE
-constexpr std::uint16_t kTowardZero53 = 0x0E7F;   // all masked, 53-bit, toward zero
-constexpr std::uint16_t kUpward24 = 0x087F;       // all masked, 24-bit, upward
+constexpr Reglages kDefault = callerfpu::kParDefaut;
+constexpr Reglages kTowardZero53 = {0x0E7F, FE_TOWARDZERO};  // all masked, 53-bit, toward zero
+constexpr Reglages kUpward24 = {0x087F, FE_UPWARD};          // all masked, 24-bit, upward
 // Toward zero, 53-bit, with invalid, zero-divide and overflow unmasked: a
 // conversion that computed under this word would trap on "1E4999".
-constexpr std::uint16_t kTrapping = 0x0E72;
+constexpr Reglages kTrapping = {0x0E72, FE_DOWNWARD};
 
 template <class T>
 struct Outcome {
     T value{};
     std::string error;  // the message when f threw
-    std::uint16_t controlAfter = 0;
-    std::uint16_t flagsAfter = 0;
+    callerfpu::Etat before;
+    callerfpu::Etat after;
 };
 
-// Runs f under the caller's control word cw, with an inexact flag pending
-// (0.1 computed in the caller's mode), and reads the environment right after,
-// before anything else touches the x87.
+// Runs f under the caller's settings r, with an inexact flag pending (0.1
+// computed in the caller's mode), and reads the environment right before
+// and right after.
 template <class F>
-auto UnderControlWord(std::uint16_t cw, F f) {
-    EffacerDrapeauxX87();
-    EcrireMotControle(cw);
-    volatile long double one = 1.0L;
-    volatile long double ten = 10.0L;
-    volatile long double pending = one / ten;  // raises the precision flag
-    (void)pending;
+auto UnderSettings(const Reglages& r, F f) {
+    callerfpu::Appliquer(r);
+    callerfpu::LaisserDrapeauxEnAttente();
     Outcome<decltype(f())> o;
+    o.before = callerfpu::Lire();
     try {
         o.value = f();
     } catch (const calc::Exception& e) {
         o.error = e.Message();
     }
-    o.controlAfter = LireMotControle();
-    o.flagsAfter = LireMotEtat() & kFlags;
-    EffacerDrapeauxX87();
-    EcrireMotControle(kDefault);
+    o.after = callerfpu::Lire();
+    callerfpu::Retablir();
     return o;
 }
 
@@ -68,47 +61,59 @@ const char* const kTexts[] = {
     "-,",
 };
 
-TEST(ConversionEnvironment, TexteVersNombreIgnoresAndRestoresTheCallersControlWord) {
+TEST(ConversionEnvironment, TexteVersNombreIgnoresAndRestoresTheCallersSettings) {
     for (const char* text : kTexts) {
         auto convert = [&] { return calc::TexteVersNombre(text, ','); };
-        const auto reference = UnderControlWord(kDefault, convert);
-        for (const std::uint16_t cw : {kDefault, kTowardZero53, kUpward24, kTrapping}) {
-            SCOPED_TRACE(std::string(text) + " under control word " + std::to_string(cw));
-            const auto o = UnderControlWord(cw, convert);
+        const auto reference = UnderSettings(kDefault, convert);
+        for (const Reglages& r : {kDefault, kTowardZero53, kUpward24, kTrapping}) {
+            SCOPED_TRACE(std::string(text) + " under " + callerfpu::Decrire(r));
+            const auto o = UnderSettings(r, convert);
             EXPECT_EQ(support::Hex(o.value), support::Hex(reference.value));
             EXPECT_EQ(o.error, reference.error);
-            EXPECT_EQ(o.controlAfter, cw);
-            EXPECT_EQ(o.flagsAfter, 0);
+            EXPECT_EQ(o.after.controle, o.before.controle);
+            EXPECT_EQ(o.after.drapeaux, o.before.drapeaux);
+            EXPECT_NE(o.before.drapeaux, 0u);  // the caller's flag is still pending
         }
     }
 }
 
 TEST(ConversionEnvironment, ReferenceValuesAreTheRoundToNearestOnes) {
     auto tenth = [] { return calc::TexteVersNombre("0,1", ','); };
-    EXPECT_EQ(support::Hex(UnderControlWord(kDefault, tenth).value), support::Hex(0.1L));
-    EXPECT_EQ(support::Hex(UnderControlWord(kTowardZero53, tenth).value), support::Hex(0.1L));
+    const calc::Extended nearest = model::PlusProche("0.1");
+    EXPECT_EQ(support::Hex(UnderSettings(kDefault, tenth).value), support::Hex(nearest));
+    EXPECT_EQ(support::Hex(UnderSettings(kTowardZero53, tenth).value), support::Hex(nearest));
     auto overflow = [] { return calc::TexteVersNombre("1E4999", ','); };
-    EXPECT_EQ(UnderControlWord(kTrapping, overflow).error, support::ConversionMessage("1E4999"));
+    EXPECT_EQ(UnderSettings(kTrapping, overflow).error, support::ConversionMessage("1E4999"));
 }
 
-TEST(ConversionEnvironment, NombreVersTexteIgnoresAndRestoresTheCallersControlWord) {
-    const long double values[] = {
-        1.0L + 46116.0L * 0x1p-63L,  // its 18-digit integer rounds up only to nearest
-        2.0L / 3.0L,
-        0x1.23456789abcdef12p-16000L,
-        0x1.fedcba9876543210p+16000L,
-        0x0.0000000000001234p-16382L,  // subnormal
-        -1e-400L,
+TEST(ConversionEnvironment, NombreVersTexteIgnoresAndRestoresTheCallersSettings) {
+    using support::X;
+    const calc::Extended values[] = {
+        // 1 + 46116 x 2^-63: its 18-digit integer rounds up only to nearest.
+        calc::Extended(1.0) + calc::Extended(46116.0) * calc::Extended(0x1p-63),
+        calc::Extended(2.0) / calc::Extended(3.0),
+        X("0x1.23456789abcdef12p-16000"),
+        X("0x1.fedcba9876543210p+16000"),
+        X("0x0.0000000000001234p-16382"),  // subnormal
+        X("0x0.00000000000091ap-16385"),   // subnormal: once printed differently under round up
+        -model::PlusProche("1e-400"),
     };
-    for (const long double v : values) {
+    for (const calc::Extended v : values) {
         const std::string reference = calc::NombreVersTexte(v, ',');
-        for (const std::uint16_t cw : {kTowardZero53, kUpward24, kTrapping}) {
-            SCOPED_TRACE(support::Hex(v) + " under control word " + std::to_string(cw));
-            const auto o = UnderControlWord(cw, [&] { return calc::NombreVersTexte(v, ','); });
+        for (const Reglages& r : {kTowardZero53, kUpward24, kTrapping}) {
+            SCOPED_TRACE(support::Hex(v) + " under " + callerfpu::Decrire(r));
+            const auto o = UnderSettings(r, [&] { return calc::NombreVersTexte(v, ','); });
             EXPECT_EQ(o.value, reference);
-            EXPECT_EQ(o.controlAfter, cw);
+            EXPECT_EQ(o.after.controle, o.before.controle);
+            EXPECT_EQ(o.after.drapeaux, o.before.drapeaux);
         }
     }
+}
+
+// Once printed as "8,49331500770918E-4948" by a clang Release build under a
+// caller's round-up control word.
+TEST(ConversionEnvironment, SubnormalPrintsItsRoundToNearestDigits) {
+    EXPECT_EQ(calc::NombreVersTexte(support::X("0x0.00000000000091ap-16385"), ','), "8,49331490928617E-4948");
 }
 
 }  // namespace

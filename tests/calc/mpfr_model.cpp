@@ -1,5 +1,8 @@
 #include "mpfr_model.h"
 
+// <cstdint> first: mpfr.h declares its intmax_t functions only after it.
+#include <cstdint>
+
 #include <gmp.h>
 #include <mpfr.h>
 
@@ -97,7 +100,42 @@ void Echelle(mpfr_ptr x, long p) {
     }
 }
 
-long double VersLongDouble(mpfr_srcptr x) { return mpfr_get_ld(x, MPFR_RNDN); }
+// An extended value already rounded to the format (64 bits, subnormalised)
+// written as its fields.
+calc::Extended VersEtendu(mpfr_srcptr x) {
+    const bool negatif = mpfr_signbit(x) != 0;
+    if (mpfr_nan_p(x)) return calc::Extended::Champs(negatif, 0x7FFF, 0xC000000000000000);
+    if (mpfr_inf_p(x)) return calc::Extended::Champs(negatif, 0x7FFF, 0x8000000000000000);
+    if (mpfr_zero_p(x)) return calc::Extended::Champs(negatif, 0, 0);
+    const long e = static_cast<long>(mpfr_get_exp(x)) - 1;  // 2^e <= |x| < 2^(e+1)
+    Reel entier;
+    mpfr_abs(entier.get(), x, MPFR_RNDN);
+    mpfr_mul_2si(entier.get(), entier.get(), 63 - e, MPFR_RNDN);  // exact: 2^63 <= entier < 2^64
+    std::uint64_t sig = mpfr_get_uj(entier.get(), MPFR_RNDN);
+    long champ = e + 16383;
+    if (champ < 1) {
+        // A subnormal: its field scales like 1, its significand is shifted.
+        sig >>= 1 - champ;
+        champ = 0;
+    }
+    return calc::Extended::Champs(negatif, static_cast<std::uint16_t>(champ), sig);
+}
+
+// The exact value of an extended encoding (a finite one, or an infinity).
+void DepuisEtendu(mpfr_ptr x, calc::Extended v) {
+    if (v.EstInfini()) {
+        mpfr_set_inf(x, v.Negatif() ? -1 : 1);
+        return;
+    }
+    if (!v.EstFini()) std::abort();  // the model is never given a NaN
+    if (v.Significande() == 0) {
+        mpfr_set_zero(x, v.Negatif() ? -1 : 1);
+        return;
+    }
+    const long champ = v.Exposant() == 0 ? 1 : v.Exposant();
+    mpfr_set_uj_2exp(x, v.Significande(), champ - 16383 - 63, MPFR_RNDN);  // 64 bits: exact
+    if (v.Negatif()) mpfr_neg(x, x, MPFR_RNDN);
+}
 
 bool Chiffre(char c) { return c >= '0' && c <= '9'; }
 
@@ -114,15 +152,15 @@ Compteurs& CompteursModele() {
     return compteurs;
 }
 
-long double PuissanceDix(long double x, int p) {
+calc::Extended PuissanceDix(calc::Extended x, int p) {
     PlageEtendue plage;
     Reel r;
-    mpfr_set_ld(r.get(), x, MPFR_RNDN);
+    DepuisEtendu(r.get(), x);
     Echelle(r.get(), p);
-    return VersLongDouble(r.get());
+    return VersEtendu(r.get());
 }
 
-std::optional<long double> TexteVersNombre(std::string_view t, char separateur) {
+std::optional<calc::Extended> TexteVersNombre(std::string_view t, char separateur) {
     std::size_t i = 0;
     const std::size_t n = t.size();
     while (i < n && t[i] == ' ') ++i;
@@ -168,15 +206,15 @@ std::optional<long double> TexteVersNombre(std::string_view t, char separateur) 
     Echelle(m.get(), exposant - chiffresFraction);
     if (mpfr_inf_p(m.get())) return std::nullopt;
     if (negatif) mpfr_neg(m.get(), m.get(), MPFR_RNDN);
-    return VersLongDouble(m.get());
+    return VersEtendu(m.get());
 }
 
-FormeDecimale VersFormeDecimale(long double valeur) {
+FormeDecimale VersFormeDecimale(calc::Extended valeur) {
     FormeDecimale forme;
-    if (valeur == 0) return forme;
+    if (valeur.EstNul()) return forme;
     PlageEtendue plage;
     Reel a;
-    mpfr_set_ld(a.get(), valeur, MPFR_RNDN);
+    DepuisEtendu(a.get(), valeur);
     mpfr_abs(a.get(), a.get(), MPFR_RNDN);
     const long e2 = static_cast<long>(mpfr_get_exp(a.get())) - 1;  // 2^e2 <= a < 2^(e2+1)
     long n = DivisionPlancher(e2 * 19728, 65536) + 1;
@@ -233,11 +271,11 @@ FormeDecimale VersFormeDecimale(long double valeur) {
     while (!quinze.empty() && quinze.back() == '0') quinze.pop_back();
     forme.chiffres = quinze;
     forme.exposant = static_cast<int>(n);
-    forme.negatif = std::signbit(valeur);
+    forme.negatif = valeur.Negatif();
     return forme;
 }
 
-std::string NombreVersTexte(long double valeur, char separateur) {
+std::string NombreVersTexte(calc::Extended valeur, char separateur) {
     const FormeDecimale f = VersFormeDecimale(valeur);
     if (f.chiffres.empty()) return "0";
     std::string texte = f.negatif ? "-" : "";
@@ -267,7 +305,7 @@ std::string NombreVersTexte(long double valeur, char separateur) {
     return texte;
 }
 
-long double Operation(double a, char op, double b) {
+calc::Extended Operation(double a, char op, double b) {
     PlageEtendue plage;
     Reel x, y, r;
     mpfr_set_d(x.get(), a, MPFR_RNDN);
@@ -281,14 +319,14 @@ long double Operation(double a, char op, double b) {
         default: std::abort();
     }
     Etendu(r.get(), inexact);
-    return VersLongDouble(r.get());
+    return VersEtendu(r.get());
 }
 
-std::optional<double> VersDouble(long double valeur) {
+std::optional<double> VersDouble(calc::Extended valeur) {
     PlageEtendue plage;
     Reel x, d(53);
-    mpfr_set_ld(x.get(), valeur, MPFR_RNDN);
-    if (mpfr_zero_p(x.get())) return static_cast<double>(valeur);  // keeps the sign
+    DepuisEtendu(x.get(), valeur);
+    if (mpfr_zero_p(x.get())) return valeur.Negatif() ? -0.0 : 0.0;
     Reel plusPetitNormal(53);
     mpfr_set_ui_2exp(plusPetitNormal.get(), 1, -1022, MPFR_RNDN);
     if (mpfr_cmpabs(x.get(), plusPetitNormal.get()) < 0) {
@@ -302,6 +340,14 @@ std::optional<double> VersDouble(long double valeur) {
     mpfr_set(d.get(), x.get(), MPFR_RNDN);
     if (mpfr_get_exp(d.get()) > 1024) return std::nullopt;
     return mpfr_get_d(d.get(), MPFR_RNDN);
+}
+
+calc::Extended PlusProche(const char* decimal) {
+    PlageEtendue plage;
+    Reel x;
+    const int inexact = mpfr_strtofr(x.get(), decimal, nullptr, 10, MPFR_RNDN);
+    Etendu(x.get(), mpfr_check_range(x.get(), inexact, MPFR_RNDN));
+    return VersEtendu(x.get());
 }
 
 }  // namespace model

@@ -1,20 +1,23 @@
 // An independent model of the two number text conversions and of the
 // engine's arithmetic, written with MPFR: every step is one MPFR operation at
 // 64 bits with the x87 extended exponent range (subnormals included), so each
-// step is rounded exactly once, as the x87 does. It shares no code with calc/.
+// step is rounded exactly once, as the x87 does. It shares no arithmetic with
+// calc/: values only cross over as the fields of calc::Extended.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "extended.h"
+
 namespace model {
 
 // The value of a display text, or nullopt when the conversion must fail.
-std::optional<long double> TexteVersNombre(std::string_view texte, char separateur);
+std::optional<calc::Extended> TexteVersNombre(std::string_view texte, char separateur);
 
 // x * 10^p through the three power tables, one rounding per product/quotient.
-long double PuissanceDix(long double x, int p);
+calc::Extended PuissanceDix(calc::Extended x, int p);
 
 struct FormeDecimale {
     std::string chiffres;  // no trailing zero; empty for zero
@@ -22,16 +25,21 @@ struct FormeDecimale {
     bool negatif = false;
 };
 
-FormeDecimale VersFormeDecimale(long double valeur);
-std::string NombreVersTexte(long double valeur, char separateur);
+FormeDecimale VersFormeDecimale(calc::Extended valeur);
+std::string NombreVersTexte(calc::Extended valeur, char separateur);
 
 // a op b on two doubles, exact then rounded once to extended; op is one of
 // '+', '-', 'x', '/' (b != 0 for '/').
-long double Operation(double a, char op, double b);
+calc::Extended Operation(double a, char op, double b);
 
 // The extended value rounded to the nearest double, or nullopt when that
 // rounding overflows (the store must raise EOverflow).
-std::optional<double> VersDouble(long double valeur);
+std::optional<double> VersDouble(calc::Extended valeur);
+
+// The extended value nearest to a decimal number written the C way
+// ("-1.5e-7"), as strtold reads it on the x87: one rounding to 64 bits,
+// gradual underflow, infinity past the top.
+calc::Extended PlusProche(const char* decimal);
 
 // How often the rare branches of the decimal form were taken, so a sweep can
 // tell whether it reached them.

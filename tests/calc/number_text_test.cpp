@@ -5,10 +5,12 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "exceptions.h"
+#include "mpfr_model.h"
 #include "number_text.h"
 #include "replay_output.h"
 #include "test_support.h"
@@ -26,18 +28,34 @@ std::string SwapSeparators(std::string text) {
     return text;
 }
 
-long double Decimal(const char* text) { return std::strtold(text, nullptr); }
-long double D(double d) { return d; }
+using calc::Extended;
 
-// Units in the last place between two positive extended values.
-long double UlpsApart(long double a, long double b) {
-    return std::fabs(a - b) / (std::nextafter(std::fabs(b), HUGE_VALL) - std::fabs(b));
+// The extended value nearest to a decimal number.
+Extended Decimal(const char* text) { return model::PlusProche(text); }
+Extended D(double d) { return d; }
+
+const Extended kLargest = Extended::Champs(false, 0x7FFE, ~std::uint64_t{0});
+const Extended kSmallestNormal = Extended::Champs(false, 1, std::uint64_t{1} << 63);
+const Extended kSmallestSubnormal = Extended::Champs(false, 0, 1);
+
+// Units in the last place between two finite extended values of one sign:
+// how many encodings lie between them.
+double UlpsApart(Extended a, Extended b) {
+    auto rang = [](Extended x) {
+        // Denormals count up from 0, each binade above adds 2^63 steps.
+        const std::int64_t champ = x.Exposant() == 0 ? 0 : x.Exposant() - 1;
+        const std::uint64_t sig = x.Exposant() == 0 ? x.Significande() : x.Significande() - (std::uint64_t{1} << 63);
+        return static_cast<__int128>(champ) * (static_cast<__int128>(1) << 63) + static_cast<__int128>(sig) +
+               (x.Exposant() == 0 ? 0 : static_cast<__int128>(1) << 63);
+    };
+    const __int128 ecart = rang(a) - rang(b);
+    return static_cast<double>(ecart < 0 ? -ecart : ecart);
 }
 
 struct ReadRow {
     std::string text;       // with "," as separator
-    const char* expected;   // a decimal for strtold, or nullptr when the text must fail
-    long double ulps = 0;   // allowed distance from the nearest extended value
+    const char* expected;   // a decimal, or nullptr when the text must fail
+    double ulps = 0;        // allowed distance from the nearest extended value
 };
 
 const ReadRow kReadRows[] = {
@@ -125,7 +143,7 @@ TEST(TexteVersNombre, TableWithBothSeparators) {
             SCOPED_TRACE("text \"" + text.substr(0, 40) + "\" separator " + separateur);
             if (row.expected == nullptr) {
                 try {
-                    const long double v = calc::TexteVersNombre(text, separateur);
+                    const Extended v = calc::TexteVersNombre(text, separateur);
                     ADD_FAILURE() << "converted to " << Hex(v);
                 } catch (const calc::EConvertError& e) {
                     EXPECT_EQ(e.Message(), support::ConversionMessage(text));
@@ -133,8 +151,8 @@ TEST(TexteVersNombre, TableWithBothSeparators) {
                 }
                 continue;
             }
-            const long double expected = Decimal(row.expected);
-            const long double v = calc::TexteVersNombre(text, separateur);
+            const Extended expected = Decimal(row.expected);
+            const Extended v = calc::TexteVersNombre(text, separateur);
             if (row.ulps == 0) {
                 EXPECT_EQ(Hex(v), Hex(expected));
             } else {
@@ -172,27 +190,27 @@ TEST(TexteVersNombre, OtherSeparatorAndThousandsMarkFail) {
                                            {"1,000.5", '.'}, {"1.000,5", ','}}) {
         EXPECT_THROW(calc::TexteVersNombre(text, separateur), calc::EConvertError) << text;
     }
-    EXPECT_EQ(calc::TexteVersNombre("2.5", '.'), 2.5L);
-    EXPECT_EQ(calc::TexteVersNombre(".", '.'), 0.0L);
+    EXPECT_EQ(calc::TexteVersNombre("2.5", '.'), D(2.5));
+    EXPECT_EQ(calc::TexteVersNombre(".", '.'), D(0));
 }
 
 // The narrowing into an operand is a second rounding.
 TEST(TexteVersNombre, NarrowingToDoubleRoundsTwice) {
-    EXPECT_EQ(static_cast<double>(calc::TexteVersNombre("123456789012345678", ',')), 123456789012345680.0);
+    EXPECT_EQ(calc::VersDouble(calc::TexteVersNombre("123456789012345678", ',')), 123456789012345680.0);
     const double nearest = 8.44116263;
-    EXPECT_EQ(static_cast<double>(calc::TexteVersNombre("8,44116263", ',')), std::nextafter(nearest, 10.0));
-    const long double big = calc::TexteVersNombre("1E0500", ',');
-    EXPECT_TRUE(std::isfinite(big));
-    EXPECT_GT(big, static_cast<long double>(DBL_MAX));
+    EXPECT_EQ(calc::VersDouble(calc::TexteVersNombre("8,44116263", ',')), std::nextafter(nearest, 10.0));
+    const Extended big = calc::TexteVersNombre("1E0500", ',');
+    EXPECT_TRUE(big.EstFini());
+    EXPECT_GT(big, D(DBL_MAX));
 }
 
 TEST(TexteVersNombre, UnderflowKeepsSubnormalsAndSign) {
-    const long double tiny = calc::TexteVersNombre("1E-4940", ',');
-    EXPECT_GT(tiny, 0.0L);
-    EXPECT_LT(tiny, LDBL_MIN);
-    EXPECT_TRUE(std::signbit(calc::TexteVersNombre("-1E-4999", ',')));
-    EXPECT_TRUE(std::signbit(calc::TexteVersNombre("-,", ',')));
-    EXPECT_FALSE(std::signbit(calc::TexteVersNombre("+0", ',')));
+    const Extended tiny = calc::TexteVersNombre("1E-4940", ',');
+    EXPECT_GT(tiny, D(0));
+    EXPECT_LT(tiny, kSmallestNormal);
+    EXPECT_TRUE(calc::TexteVersNombre("-1E-4999", ',').Negatif());
+    EXPECT_TRUE(calc::TexteVersNombre("-,", ',').Negatif());
+    EXPECT_FALSE(calc::TexteVersNombre("+0", ',').Negatif());
 }
 
 // The message quotes the whole text as passed, blanks, 8-bit characters and
@@ -212,58 +230,58 @@ TEST(TexteVersNombre, MessageQuotesTheWholeText) {
 
 struct WriteRow {
     const char* what;
-    long double value;
+    Extended value;
     const char* text;  // with "," as separator
 };
 
 const WriteRow kWriteRows[] = {
-    {"zero", 0.0L, "0"},
-    {"negative zero", -0.0L, "0"},
+    {"zero", D(0.0), "0"},
+    {"negative zero", D(-0.0), "0"},
     {"0.1 + 0.2", D(0.1) + D(0.2), "0,3"},
     {"0.1 x 3", D(0.1) * 3, "0,3"},
     {"1 - 0.9", 1 - D(0.9), "0,1"},
     {"0.2 - 0.3", D(0.2) - D(0.3), "-0,1"},
-    {"1 / 3", 1.0L / 3, "0,333333333333333"},
-    {"2 / 3", 2.0L / 3, "0,666666666666667"},
-    {"10 / 3", 10.0L / 3, "3,33333333333333"},
+    {"1 / 3", D(1) / 3, "0,333333333333333"},
+    {"2 / 3", D(2) / 3, "0,666666666666667"},
+    {"10 / 3", D(10) / 3, "3,33333333333333"},
     {"double(1/3) x 3", D(1.0 / 3) * 3, "1"},
-    {"1 / 81", 1.0L / 81, "0,0123456790123457"},
-    {"-5 / 2", -5.0L / 2, "-2,5"},
-    {"100 / 8", 100.0L / 8, "12,5"},
-    {"10^14", 1e14L, "100000000000000"},
-    {"1.2 x 10^14", 1.2e14L, "120000000000000"},
-    {"999999999999999", 999999999999999.0L, "999999999999999"},
-    {"999999999999999 + 1", 999999999999999.0L + 1, "1E15"},
-    {"999999999999999.5", 999999999999999.5L, "1E15"},
+    {"1 / 81", D(1) / 81, "0,0123456790123457"},
+    {"-5 / 2", D(-5) / 2, "-2,5"},
+    {"100 / 8", D(100) / 8, "12,5"},
+    {"10^14", Decimal("1e14"), "100000000000000"},
+    {"1.2 x 10^14", Decimal("1.2e14"), "120000000000000"},
+    {"999999999999999", D(999999999999999.0), "999999999999999"},
+    {"999999999999999 + 1", D(999999999999999.0) + 1, "1E15"},
+    {"999999999999999.5", D(999999999999999.5), "1E15"},
     {"12345678901234.56", Decimal("12345678901234.56"), "12345678901234,6"},
-    {"1234567890123456", 1234567890123456.0L, "1,23456789012346E15"},
-    {"123456789012345680", 123456789012345680.0L, "1,23456789012346E17"},
-    {"0.0001", 0.0001L, "0,0001"},
-    {"0.00001", 0.00001L, "1E-5"},
-    {"0.001", 0.001L, "0,001"},
-    {"0.123456789012345", 0.123456789012345L, "0,123456789012345"},
+    {"1234567890123456", D(1234567890123456.0), "1,23456789012346E15"},
+    {"123456789012345680", D(123456789012345680.0), "1,23456789012346E17"},
+    {"0.0001", Decimal("0.0001"), "0,0001"},
+    {"0.00001", Decimal("0.00001"), "1E-5"},
+    {"0.001", Decimal("0.001"), "0,001"},
+    {"0.123456789012345", Decimal("0.123456789012345"), "0,123456789012345"},
     {"0.000099999999999999999", Decimal("0.000099999999999999999"), "0,0001"},
-    {"1 / 1024", 1.0L / 1024, "0,0009765625"},
-    {"1 / 3000", 1.0L / 3000, "0,000333333333333333"},
-    {"1 / 30000", 1.0L / 30000, "3,33333333333333E-5"},
-    {"1.5 x 10^20", 1.5e20L, "1,5E20"},
-    {"-1.5 x 10^-7", -1.5e-7L, "-1,5E-7"},
+    {"1 / 1024", D(1) / 1024, "0,0009765625"},
+    {"1 / 3000", D(1) / 3000, "0,000333333333333333"},
+    {"1 / 30000", D(1) / 30000, "3,33333333333333E-5"},
+    {"1.5 x 10^20", Decimal("1.5e20"), "1,5E20"},
+    {"-1.5 x 10^-7", Decimal("-1.5e-7"), "-1,5E-7"},
     {"10^300 x 10^300", D(1e300) * D(1e300), "1E600"},
     {"10^-300 x 10^-300", D(1e-300) * D(1e-300), "1E-600"},
     {"1.7 x 10^308 x 10", D(1.7e308) * 10, "1,7E309"},
     {"smallest double", D(0x1p-1074), "4,94065645841247E-324"},
     {"9.98 x 10^-206", Decimal("9.98e-206"), "9,98E-206"},
-    {"10^310", 1e310L, "1E310"},
-    {"10^-400", 1e-400L, "1E-400"},
-    {"largest extended", LDBL_MAX, "1,18973149535723E4932"},
-    {"smallest normal extended", LDBL_MIN, "3,36210314311209E-4932"},
-    {"smallest subnormal extended", LDBL_TRUE_MIN, "3,64519953188247E-4951"},
-    {"-largest extended", -LDBL_MAX, "-1,18973149535723E4932"},
-    {"0.99999999999999999", 0.99999999999999999L, "1"},
+    {"10^310", Decimal("1e310"), "1E310"},
+    {"10^-400", Decimal("1e-400"), "1E-400"},
+    {"largest extended", kLargest, "1,18973149535723E4932"},
+    {"smallest normal extended", kSmallestNormal, "3,36210314311209E-4932"},
+    {"smallest subnormal extended", kSmallestSubnormal, "3,64519953188247E-4951"},
+    {"-largest extended", -kLargest, "-1,18973149535723E4932"},
+    {"0.99999999999999999", Decimal("0.99999999999999999"), "1"},
     // The 18-digit integer is rounded first, then its 16th digit decides:
     // 1 + 4.9999e-15 becomes ...500 and rounds up.
-    {"1 + 46116 x 2^-63", 1.0L + 46116.0L * 0x1p-63L, "1,00000000000001"},
-    {"1 + 46000 x 2^-63", 1.0L + 46000.0L * 0x1p-63L, "1"},
+    {"1 + 46116 x 2^-63", D(1) + D(46116) * D(0x1p-63), "1,00000000000001"},
+    {"1 + 46000 x 2^-63", D(1) + D(46000) * D(0x1p-63), "1"},
 };
 
 TEST(NombreVersTexte, TableWithBothSeparators) {
@@ -295,19 +313,19 @@ TEST(NombreVersTexte, TableThroughCalcReplay) {
 
 TEST(NombreVersTexte, DecimalForm) {
     struct Case {
-        long double value;
+        Extended value;
         const char* chiffres;
         int exposant;
         bool negatif;
     };
     const Case cases[] = {
-        {0.0L, "", 0, false},
-        {-0.0L, "", 0, false},
-        {-2.5L, "25", 1, true},
-        {999999999999999.5L, "1", 16, false},
-        {0.0001L, "1", -3, false},
-        {LDBL_TRUE_MIN, "364519953188247", -4950, false},
-        {LDBL_MAX, "118973149535723", 4933, false},
+        {D(0.0), "", 0, false},
+        {D(-0.0), "", 0, false},
+        {D(-2.5), "25", 1, true},
+        {D(999999999999999.5), "1", 16, false},
+        {Decimal("0.0001"), "1", -3, false},
+        {kSmallestSubnormal, "364519953188247", -4950, false},
+        {kLargest, "118973149535723", 4933, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Hex(c.value));
@@ -325,22 +343,22 @@ TEST(NombreVersTexte, ShownTextsReadBack) {
         for (const char separateur : {',', '.'}) {
             SCOPED_TRACE(std::string(row.what) + " separator " + separateur);
             const std::string text = calc::NombreVersTexte(row.value, separateur);
-            const long double back = calc::TexteVersNombre(text, separateur);
+            const Extended back = calc::TexteVersNombre(text, separateur);
             EXPECT_EQ(calc::NombreVersTexte(back, separateur), text);
         }
     }
 }
 
 TEST(PuissanceDix, ScalesInBothDirections) {
-    EXPECT_EQ(calc::PuissanceDix(7.0L, 0), 7.0L);
-    EXPECT_EQ(calc::PuissanceDix(3.0L, 20), 3e20L);
-    EXPECT_EQ(calc::PuissanceDix(3e20L, -20), 3.0L);
-    EXPECT_EQ(calc::PuissanceDix(1.0L, -5120), 0.0L);
-    EXPECT_EQ(calc::PuissanceDix(LDBL_MAX, -6000), 0.0L);
+    EXPECT_EQ(calc::PuissanceDix(D(7), 0), D(7));
+    EXPECT_EQ(calc::PuissanceDix(D(3), 20), Decimal("3e20"));
+    EXPECT_EQ(calc::PuissanceDix(Decimal("3e20"), -20), D(3));
+    EXPECT_EQ(calc::PuissanceDix(D(1), -5120), D(0));
+    EXPECT_EQ(calc::PuissanceDix(kLargest, -6000), D(0));
     // 10^300 is 10^12 then 10^288: two roundings, not always the nearest.
-    EXPECT_EQ(calc::PuissanceDix(1.0L, 300), 1e12L * 1e288L);
-    EXPECT_EQ(calc::PuissanceDix(1.0L, -300), 1.0L / 1e12L / 1e288L);
-    EXPECT_EQ(calc::PuissanceDix(1.0L, 4607), 1e31L * 1e480L * 1e4096L);  // 31 + 32 x 15 + 512 x 8
+    EXPECT_EQ(calc::PuissanceDix(D(1), 300), Decimal("1e12") * Decimal("1e288"));
+    EXPECT_EQ(calc::PuissanceDix(D(1), -300), D(1) / Decimal("1e12") / Decimal("1e288"));
+    EXPECT_EQ(calc::PuissanceDix(D(1), 4607), Decimal("1e31") * Decimal("1e480") * Decimal("1e4096"));  // 31 + 32 x 15 + 512 x 8
 }
 
 }  // namespace

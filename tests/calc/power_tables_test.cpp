@@ -3,7 +3,6 @@
 #include <gmp.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -45,13 +44,13 @@ Significand RoundedPowerOfTen(unsigned long n) {
     return s;
 }
 
-Significand Decompose(long double x) {
-    int exponent = 0;
-    const long double fraction = std::frexp(x, &exponent);  // in [0.5, 1)
-    return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64L, true};
+// The fields of a normal entry: value = significand * 2^(field - 16383 - 63).
+Significand Decompose(calc::Extended x) {
+    EXPECT_FALSE(x.Negatif());
+    return {x.Significande(), static_cast<long>(x.Exposant()) - 16383 - 63, true};
 }
 
-void ExpectEntry(long double entry, unsigned long n) {
+void ExpectEntry(calc::Extended entry, unsigned long n) {
     SCOPED_TRACE("10^" + std::to_string(n));
     const Significand expected = RoundedPowerOfTen(n);
     const Significand actual = Decompose(entry);

@@ -1,27 +1,43 @@
 // Small helpers shared by the engine tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <ostream>
 #include <string>
+
+#include "extended.h"
+#include "extended_hex.h"
 
 namespace support {
 
-// %a / %La text, which tells two values apart to the last bit and the sign of zero.
+// %a text (and its form for extended values), which tells two values apart
+// to the last bit and the sign of zero.
 inline std::string Hex(double v) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%a", v);
     return buffer;
 }
 
-inline std::string Hex(long double v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%La", v);
-    return buffer;
+inline std::string Hex(calc::Extended v) { return calc::EcrireHexa(v); }
+
+// An extended value written in C hexadecimal form ("0x1.8p+1",
+// "0x0.00000000000091ap-16385"), read exactly; a text that is not one fails
+// the test.
+inline calc::Extended X(const char* hexa) {
+    const std::optional<calc::Extended> v = calc::LireHexa(hexa);
+    if (!v) {
+        ADD_FAILURE() << "not a hexadecimal extended value: " << hexa;
+        return calc::Extended();
+    }
+    return *v;
 }
 
 // Bit-for-bit equality of the 80 significant bits of an extended value.
-inline bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+inline bool SameBits(calc::Extended a, calc::Extended b) { return a.MemesBits(b); }
 inline bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 inline std::string ConversionMessage(const std::string& text) {
@@ -29,3 +45,10 @@ inline std::string ConversionMessage(const std::string& text) {
 }
 
 }  // namespace support
+
+namespace calc {
+
+// How Google Test prints an extended value in a failed expectation.
+inline void PrintTo(Extended v, std::ostream* os) { *os << EcrireHexa(v); }
+
+}  // namespace calc

@@ -1,75 +1,64 @@
-// The conversions under a caller's own x87 settings: whatever the rounding,
-// precision or traps in force, the result is the same bits and the caller
-// gets its settings back with no flag pending. Traps are on in some rows,
-// so a flag that escaped would stop the test with SIGFPE.
+// The conversions under a caller's own floating-point settings: whatever
+// the rounding, precision or traps in force, the result is the same bits and
+// the caller gets its settings, and the flags it had pending, back as they
+// were. On x86-64 these are x87 control words, traps on in some rows, so a
+// flag raised under them would stop the test with SIGFPE; elsewhere they are
+// the rounding modes of <cfenv>.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "caller_fpu.h"
 #include "exceptions.h"
-#include "fpu.h"
 #include "number_text.h"
 
 namespace {
 
 struct Caller {
     const char* name;
-    std::uint16_t control;
+    callerfpu::Reglages settings;
 };
 
 void PrintTo(const Caller& caller, std::ostream* os) { *os << caller.name; }
 
 const Caller kCallers[] = {
-    {"ChopTo24Bits", 0x0C7F},          // toward zero, 24-bit precision
-    {"RoundUp53Bits", 0x0A7F},         // upward, 53-bit precision
-    {"TrapsOn", 0x0372},               // invalid, zero divide, overflow unmasked
-    {"EveryTrapOnRoundDown", 0x0740},  // inexact included
+    {"ChopTo24Bits", {0x0C7F, FE_TOWARDZERO}},        // toward zero, 24-bit precision
+    {"RoundUp53Bits", {0x0A7F, FE_UPWARD}},           // upward, 53-bit precision
+    {"TrapsOn", {0x0372, FE_TONEAREST}},              // invalid, zero divide, overflow unmasked
+    {"EveryTrapOnRoundDown", {0x0740, FE_DOWNWARD}},  // inexact included
 };
-
-std::uint16_t Control() { return calc::LireMotControle(); }
-std::uint16_t Status() { return calc::LireMotEtat(); }
-
-// Flags cleared first, so an unmasked exception cannot fire on the load.
-void SetControl(std::uint16_t cw) {
-    calc::EffacerDrapeauxX87();
-    calc::EcrireMotControle(cw);
-}
 
 struct Result {
     bool converted = false;
-    unsigned char bits[10] = {};
+    calc::Extended value;
     std::string message;
-    std::uint16_t controlBefore = 0;
-    std::uint16_t controlAfter = 0;
-    std::uint16_t flagsAfter = 0;
+    callerfpu::Etat before;
+    callerfpu::Etat after;
 };
 
-// No x87 arithmetic of ours runs while the caller's word is in force.
-Result ConvertUnder(std::uint16_t control, const std::string& text) {
+// Nothing of ours touches the floating-point unit while the caller's
+// settings are in force.
+Result ConvertUnder(const callerfpu::Reglages& settings, const std::string& text) {
     Result r;
-    SetControl(control);
-    r.controlBefore = Control();
+    callerfpu::Appliquer(settings);
+    r.before = callerfpu::Lire();
     try {
-        const calc::Extended v = calc::TexteVersNombre(text, ',');
-        std::memcpy(r.bits, &v, sizeof r.bits);
+        r.value = calc::TexteVersNombre(text, ',');
         r.converted = true;
     } catch (const calc::EConvertError& e) {
         r.message = e.Message();
     }
-    r.controlAfter = Control();
-    r.flagsAfter = Status() & 0x00FF;
-    SetControl(0x037F);
+    r.after = callerfpu::Lire();
+    callerfpu::Retablir();
     return r;
 }
 
 class UnderCallerSettings : public testing::TestWithParam<Caller> {};
 
 // Texts for each way through the conversion: exact integer, one scaling,
-// three scalings, a mantissa past 19 digits (accumulated on the x87),
+// three scalings, a mantissa past 19 digits (accumulated in extended),
 // overflow of the accumulation, overflow of the scaling, underflow, syntax.
 const char* const kTexts[] = {
     "12",
@@ -83,18 +72,18 @@ const char* const kTexts[] = {
 };
 
 TEST_P(UnderCallerSettings, GiveTheDefaultResultAndRestoreTheCaller) {
-    const std::uint16_t control = GetParam().control;
+    const callerfpu::Reglages& settings = GetParam().settings;
     std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
     texts.push_back(std::string(5000, '9'));
     for (const std::string& text : texts) {
-        const Result expected = ConvertUnder(0x037F, text);
-        const Result got = ConvertUnder(control, text);
+        const Result expected = ConvertUnder(callerfpu::kParDefaut, text);
+        const Result got = ConvertUnder(settings, text);
         const std::string shown = text.substr(0, 40);
         EXPECT_EQ(got.converted, expected.converted) << shown;
-        EXPECT_EQ(std::memcmp(got.bits, expected.bits, sizeof got.bits), 0) << shown;
+        EXPECT_TRUE(got.value.MemesBits(expected.value)) << shown;
         EXPECT_EQ(got.message, expected.message) << shown;
-        EXPECT_EQ(got.controlAfter, got.controlBefore) << shown;
-        EXPECT_EQ(got.flagsAfter, 0) << shown;
+        EXPECT_EQ(got.after.controle, got.before.controle) << shown;
+        EXPECT_EQ(got.after.drapeaux, 0u) << shown;
     }
 }
 
