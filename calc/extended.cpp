@@ -162,14 +162,14 @@ Resultat AdditionnerSignes(Extended a, Extended b) {
 
 int Extended::ExposantBinaire() const { return Deballer(*this).exp; }
 
-Resultat Additionner(Extended a, Extended b) { return AdditionnerSignes(a, b); }
+Resultat AdditionnerGeneral(Extended a, Extended b) { return AdditionnerSignes(a, b); }
 
 Resultat Soustraire(Extended a, Extended b) {
     if (a.EstNan() || b.EstNan()) return PropagerNan(a, b, true);
     return AdditionnerSignes(a, -b);
 }
 
-Resultat Multiplier(Extended a, Extended b) {
+Resultat MultiplierGeneral(Extended a, Extended b) {
     if (a.EstNan() || b.EstNan()) return PropagerNan(a, b, true);
     const bool negatif = a.Negatif() != b.Negatif();
     if (a.EstInfini() || b.EstInfini()) {
@@ -191,7 +191,7 @@ Resultat Multiplier(Extended a, Extended b) {
     return Composer(negatif, exp, haut, bas);
 }
 
-Resultat Diviser(Extended a, Extended b) {
+Resultat DiviserGeneral(Extended a, Extended b) {
     if (a.EstNan() || b.EstNan()) return PropagerNan(a, b, true);
     const bool negatif = a.Negatif() != b.Negatif();
     if (a.EstInfini()) {
@@ -226,7 +226,7 @@ Resultat Diviser(Extended a, Extended b) {
     return Composer(negatif, exp, quotient, extra);
 }
 
-Resultat ArrondirEntier(Extended x) {
+Resultat ArrondirEntierGeneral(Extended x) {
     if (x.EstNan()) return PropagerNan(x, x, false);
     if (x.EstInfini()) return {x, 0};
     const Deballe d = Deballer(x);
@@ -248,7 +248,7 @@ std::uint64_t VersNaturel(Extended x) {
     return d.sig >> (63 - d.exp);
 }
 
-double VersDouble(Extended x, Fautes* fautes) {
+double VersDoubleGeneral(Extended x, Fautes* fautes) {
     Fautes f = 0;
     std::uint64_t bits = 0;
     const std::uint64_t signe = x.Negatif() ? std::uint64_t{1} << 63 : 0;

@@ -92,10 +92,10 @@ struct Resultat {
     Fautes fautes = 0;
 };
 
-Resultat Additionner(Extended a, Extended b);
+inline Resultat Additionner(Extended a, Extended b);
 Resultat Soustraire(Extended a, Extended b);
-Resultat Multiplier(Extended a, Extended b);
-Resultat Diviser(Extended a, Extended b);
+inline Resultat Multiplier(Extended a, Extended b);
+inline Resultat Diviser(Extended a, Extended b);
 
 // The exact value (sig + extra / 2^64) * 2^(exp - 63) rounded to the
 // extended format: sig has its leading bit set; extra holds the bits below
@@ -106,12 +106,21 @@ Resultat Diviser(Extended a, Extended b);
 Resultat Composer(bool negatif, int exp, std::uint64_t sig, std::uint64_t extra);
 
 // The nearest integer, ties to even (the x87's frndint).
-Resultat ArrondirEntier(Extended x);
+inline Resultat ArrondirEntier(Extended x);
 
 // x rounded to the nearest double: gradual underflow, and infinity with an
 // overflow from the halfway point between the largest double and 2^1024 on
 // (|x| >= DBL_MAX + half an ulp). A NaN gives a NaN.
-double VersDouble(Extended x, Fautes* fautes = nullptr);
+inline double VersDouble(Extended x, Fautes* fautes = nullptr);
+
+// The general routines behind the four above, for every class of operand
+// and every range; the inline versions below take the common case (normal
+// operands, a normal result) themselves and hand everything else over.
+Resultat AdditionnerGeneral(Extended a, Extended b);
+Resultat MultiplierGeneral(Extended a, Extended b);
+Resultat DiviserGeneral(Extended a, Extended b);
+Resultat ArrondirEntierGeneral(Extended x);
+double VersDoubleGeneral(Extended x, Fautes* fautes);
 
 // For a finite x with 0 <= x < 2^64 that is an integer: its value.
 std::uint64_t VersNaturel(Extended x);
@@ -126,6 +135,213 @@ inline Extended& operator*=(Extended& a, Extended b) { return a = a * b; }
 inline Extended& operator/=(Extended& a, Extended b) { return a = a / b; }
 
 // ---------------------------------------------------------------------------
+
+namespace detail {
+
+// A normal encoding: exponent field neither 0 nor all ones, integer bit set.
+constexpr bool EstNormal(Extended x) {
+    return x.Exposant() - 1u < Extended::kExposantMax - 1u && (x.Significande() & Extended::kBitEntier) != 0;
+}
+
+// Rounds sig to nearest, ties to even, on the bits below it held in extra
+// (top bit: one half of sig's last place); true when it carried out.
+constexpr bool ArrondirAuPlusPres(std::uint64_t& sig, std::uint64_t extra) {
+    if (extra > Extended::kBitEntier || (extra == Extended::kBitEntier && (sig & 1))) return ++sig == 0;
+    return false;
+}
+
+}  // namespace detail
+
+inline Resultat Additionner(Extended a, Extended b) {
+    // Two normals of one sign: the larger's significand plus the smaller's
+    // shifted right, the bits shifted out kept below for the rounding.
+    if (detail::EstNormal(a) && detail::EstNormal(b) && a.Negatif() == b.Negatif()) {
+        if (b.Exposant() > a.Exposant() || (b.Exposant() == a.Exposant() && b.Significande() > a.Significande())) {
+            const Extended t = a;
+            a = b;
+            b = t;
+        }
+        const int ecart = a.Exposant() - b.Exposant();
+        std::uint64_t sig = a.Significande();
+        std::uint64_t extra;
+        if (ecart == 0) {
+            extra = 0;
+            sig += b.Significande();  // always carries: both have the integer bit
+        } else if (ecart < 64) {
+            extra = b.Significande() << (64 - ecart);
+            sig += b.Significande() >> ecart;
+        } else {
+            // At 64 places the whole significand lies below; further down it
+            // only counts as below one half and nonzero.
+            extra = ecart == 64 ? b.Significande() : 1;
+        }
+        int champ = a.Exposant();
+        if (sig < a.Significande() || ecart == 0) {  // a carry out of bit 63
+            extra = (sig << 63) | (extra >> 1) | (extra & 1);
+            sig = (sig >> 1) | Extended::kBitEntier;
+            ++champ;
+        }
+        if (detail::ArrondirAuPlusPres(sig, extra)) {
+            sig = Extended::kBitEntier;
+            ++champ;
+        }
+        if (champ < Extended::kExposantMax)
+            return {Extended::Champs(a.Negatif(), static_cast<std::uint16_t>(champ), sig),
+                    extra != 0 ? kFauteInexact : Fautes{0}};
+    }
+    return AdditionnerGeneral(a, b);
+}
+
+inline Resultat Multiplier(Extended a, Extended b) {
+    if (detail::EstNormal(a) && detail::EstNormal(b)) {
+        const unsigned __int128 produit = static_cast<unsigned __int128>(a.Significande()) * b.Significande();
+        auto sig = static_cast<std::uint64_t>(produit >> 64);
+        auto extra = static_cast<std::uint64_t>(produit);
+        int champ = a.Exposant() + b.Exposant() - Extended::kBiais;
+        if (sig & Extended::kBitEntier) {
+            ++champ;
+        } else {
+            sig = (sig << 1) | (extra >> 63);
+            extra <<= 1;
+        }
+        if (champ >= 1) {
+            if (detail::ArrondirAuPlusPres(sig, extra)) {
+                sig = Extended::kBitEntier;
+                ++champ;
+            }
+            if (champ < Extended::kExposantMax)
+                return {Extended::Champs(a.Negatif() != b.Negatif(), static_cast<std::uint16_t>(champ), sig),
+                        extra != 0 ? kFauteInexact : Fautes{0}};
+        }
+    }
+    return MultiplierGeneral(a, b);
+}
+
+inline Resultat Diviser(Extended a, Extended b) {
+    if (detail::EstNormal(a) && detail::EstNormal(b)) {
+        // The numerator is placed so that the quotient has exactly 64 bits;
+        // the remainder then decides the rounding.
+        const std::uint64_t sa = a.Significande(), sb = b.Significande();
+        int champ = a.Exposant() - b.Exposant() + Extended::kBiais;
+        unsigned __int128 numerateur = static_cast<unsigned __int128>(sa) << 63;
+        if (sa < sb) {
+            numerateur <<= 1;
+            --champ;
+        }
+        if (champ >= 1) {
+            auto sig = static_cast<std::uint64_t>(numerateur / sb);
+            const auto reste = static_cast<std::uint64_t>(numerateur - static_cast<unsigned __int128>(sig) * sb);
+            std::uint64_t extra = 0;
+            if (reste != 0) {
+                const std::uint64_t complement = sb - reste;  // reste > complement: above one half
+                extra = reste > complement ? Extended::kBitEntier | 1 : reste == complement ? Extended::kBitEntier : 1;
+            }
+            if (detail::ArrondirAuPlusPres(sig, extra)) {
+                sig = Extended::kBitEntier;
+                ++champ;
+            }
+            if (champ < Extended::kExposantMax)
+                return {Extended::Champs(a.Negatif() != b.Negatif(), static_cast<std::uint16_t>(champ), sig),
+                        reste != 0 ? kFauteInexact : Fautes{0}};
+        }
+    }
+    return DiviserGeneral(a, b);
+}
+
+// A divisor known in advance, with its reciprocal, so that dividing by it
+// runs on multiplications (Moller and Granlund's division by an invariant
+// integer); the quotients are the same bits and faults as Diviser's.
+class DiviseurFixe {
+public:
+    constexpr explicit DiviseurFixe(Extended d)
+        : d_(d),
+          // floor((2^128 - 1) / sig) - 2^64, for a significand with its top bit set.
+          inverse_(detail::EstNormal(d) ? static_cast<std::uint64_t>(~static_cast<unsigned __int128>(0) / d.Significande())
+                                        : 0) {}
+    constexpr Extended Valeur() const { return d_; }
+
+    friend inline Resultat Diviser(Extended a, const DiviseurFixe& b) {
+        const Extended d = b.d_;
+        if (detail::EstNormal(a) && detail::EstNormal(d)) {
+            const std::uint64_t sa = a.Significande(), sb = d.Significande();
+            int champ = a.Exposant() - d.Exposant() + Extended::kBiais;
+            // The numerator haut:bas, with haut < sb, so the quotient has 64 bits.
+            std::uint64_t haut = sa >> 1, bas = sa << 63;
+            if (sa < sb) {
+                haut = sa;
+                bas = 0;
+                --champ;
+            }
+            if (champ >= 1) {
+                const unsigned __int128 estimation = static_cast<unsigned __int128>(b.inverse_) * haut +
+                                                     ((static_cast<unsigned __int128>(haut) << 64) | bas);
+                auto sig = static_cast<std::uint64_t>(estimation >> 64) + 1;
+                std::uint64_t reste = bas - sig * sb;
+                if (reste > static_cast<std::uint64_t>(estimation)) {
+                    --sig;
+                    reste += sb;
+                }
+                if (reste >= sb) {
+                    ++sig;
+                    reste -= sb;
+                }
+                std::uint64_t extra = 0;
+                if (reste != 0) {
+                    const std::uint64_t complement = sb - reste;  // reste > complement: above one half
+                    extra = reste > complement ? Extended::kBitEntier | 1 : reste == complement ? Extended::kBitEntier : 1;
+                }
+                if (detail::ArrondirAuPlusPres(sig, extra)) {
+                    sig = Extended::kBitEntier;
+                    ++champ;
+                }
+                if (champ < Extended::kExposantMax)
+                    return {Extended::Champs(a.Negatif() != d.Negatif(), static_cast<std::uint16_t>(champ), sig),
+                            reste != 0 ? kFauteInexact : Fautes{0}};
+            }
+        }
+        return DiviserGeneral(a, d);
+    }
+
+private:
+    Extended d_;
+    std::uint64_t inverse_;
+};
+
+inline Resultat ArrondirEntier(Extended x) {
+    const int e = x.Exposant() - Extended::kBiais;
+    if (e >= -1 && e < 63 && (x.Significande() & Extended::kBitEntier)) {
+        const int decalage = 63 - e;  // 1..64
+        std::uint64_t entier = decalage == 64 ? 0 : x.Significande() >> decalage;
+        const std::uint64_t fraction = x.Significande() << (64 - decalage);
+        detail::ArrondirAuPlusPres(entier, fraction);  // entier < 2^63: no carry out
+        const Fautes fautes = fraction != 0 ? kFauteInexact : Fautes{0};
+        if (entier == 0) return {Extended::Champs(x.Negatif(), 0, 0), fautes};
+        const Extended v = Extended::DepuisNaturel(entier);
+        return {x.Negatif() ? -v : v, fautes};
+    }
+    return ArrondirEntierGeneral(x);
+}
+
+inline double VersDouble(Extended x, Fautes* fautes) {
+    // Normal doubles: exponent field 1..0x7FE after rounding 11 bits away.
+    const int champ = x.Exposant() - Extended::kBiais + 1023;
+    if (champ >= 1 && champ < 0x7FF && (x.Significande() & Extended::kBitEntier)) {
+        std::uint64_t sig = x.Significande() >> 11;
+        const std::uint64_t reste = x.Significande() << 53;
+        int biaise = champ;
+        if (detail::ArrondirAuPlusPres(sig, reste) || sig == (std::uint64_t{1} << 53)) {
+            sig >>= 1;
+            ++biaise;
+        }
+        if (biaise < 0x7FF) {
+            if (fautes) *fautes = reste != 0 ? kFauteInexact : Fautes{0};
+            const std::uint64_t signe = x.Negatif() ? std::uint64_t{1} << 63 : 0;
+            return std::bit_cast<double>(signe | (static_cast<std::uint64_t>(biaise) << 52) |
+                                         (sig & ((std::uint64_t{1} << 52) - 1)));
+        }
+    }
+    return VersDoubleGeneral(x, fautes);
+}
 
 constexpr Extended Extended::DepuisDouble(double d) {
     const auto bits = std::bit_cast<std::uint64_t>(d);

@@ -1,6 +1,8 @@
 #include "number_text.h"
 
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "exceptions.h"
 #include "powers_of_ten_tables.h"
@@ -18,8 +20,20 @@ EConvertError ConversionError(const std::string& text) {
 
 namespace {
 
+// The tables as divisors, their reciprocals worked out once.
+template <std::size_t N>
+constexpr std::array<DiviseurFixe, N> Diviseurs(const Extended (&table)[N]) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<DiviseurFixe, N>{DiviseurFixe(table[I])...};
+    }(std::make_index_sequence<N>());
+}
+
+constexpr auto kDiviseurs1 = Diviseurs(kPuissances1);
+constexpr auto kDiviseurs2 = Diviseurs(kPuissances2);
+constexpr auto kDiviseurs3 = Diviseurs(kPuissances3);
+
 // PuissanceDix with the faults of its steps.
-Resultat Echelonner(Extended x, int p) {
+inline Resultat Echelonner(Extended x, int p) {
     if (p == 0) return {x, 0};
     if (p <= -5120) return {Extended(), 0};
     if (p >= 5120) {
@@ -28,19 +42,24 @@ Resultat Echelonner(Extended x, int p) {
         return {Extended::Champs(x.Negatif(), Extended::kExposantMax, Extended::kBitEntier),
                 static_cast<Fautes>(kFauteDepassement | kFauteInexact)};
     }
+    Fautes fautes = 0;
+    auto etape = [&](Resultat r) {
+        x = r.valeur;
+        fautes |= r.fautes;
+    };
     const unsigned n = p > 0 ? static_cast<unsigned>(p) : static_cast<unsigned>(-p);
     const unsigned k2 = (n / 32) % 16;
     const unsigned k3 = n / 512;
-    Resultat r{x, 0};
-    auto etape = [&r](Resultat (*operation)(Extended, Extended), Extended puissance) {
-        const Resultat suivant = operation(r.valeur, puissance);
-        r = {suivant.valeur, static_cast<Fautes>(r.fautes | suivant.fautes)};
-    };
-    auto operation = p > 0 ? &Multiplier : &Diviser;
-    etape(operation, kPuissances1[n % 32]);
-    if (k2 != 0) etape(operation, kPuissances2[k2 - 1]);
-    if (k3 != 0) etape(operation, kPuissances3[k3 - 1]);
-    return r;
+    if (p > 0) {
+        etape(Multiplier(x, kPuissances1[n % 32]));
+        if (k2 != 0) etape(Multiplier(x, kPuissances2[k2 - 1]));
+        if (k3 != 0) etape(Multiplier(x, kPuissances3[k3 - 1]));
+    } else {
+        etape(Diviser(x, kDiviseurs1[n % 32]));
+        if (k2 != 0) etape(Diviser(x, kDiviseurs2[k2 - 1]));
+        if (k3 != 0) etape(Diviser(x, kDiviseurs3[k3 - 1]));
+    }
+    return {x, fautes};
 }
 
 // The faults that make a text no number: its value left the extended range.
@@ -69,6 +88,9 @@ public:
             exact_ = false;
             m_ = Extended::DepuisNaturel(value_);
         }
+        // Once past the extended range the text can only fail: the rest of
+        // its digits need reading, not computing.
+        if (fautes_ & kFautesFatales) return;
         const Resultat produit = Multiplier(m_, kPuissances1[1]);
         const Resultat somme = Additionner(produit.valeur, Extended::DepuisNaturel(digit));
         m_ = somme.valeur;
@@ -153,6 +175,17 @@ Extended TexteVersNombre(std::string_view texte, char separateur) {
 namespace {
 
 constexpr std::uint64_t kDixPuissance15 = 1'000'000'000'000'000ULL;
+
+constexpr char kPaires[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The four decimal digits of v < 10^4 at out[0..3].
+inline void EcrireQuatre(char* out, std::uint64_t v) {
+    std::memcpy(out, kPaires + 2 * (v / 100), 2);
+    std::memcpy(out + 2, kPaires + 2 * (v % 100), 2);
+}
 constexpr std::uint64_t kDixPuissance17 = 100'000'000'000'000'000ULL;
 constexpr std::uint64_t kDixPuissance18 = 1'000'000'000'000'000'000ULL;
 
@@ -163,7 +196,7 @@ constexpr Extended kExtendedDixPuissance18 = Extended::DepuisNaturel(kDixPuissan
 inline Extended Mise18Chiffres(Extended a, int& n) {
     Extended s = ArrondirEntier(PuissanceDix(a, 18 - n)).valeur;
     if (s >= kExtendedDixPuissance18) {
-        s = ArrondirEntier(s / kPuissances1[1]).valeur;
+        s = ArrondirEntier(Diviser(s, kDiviseurs1[1]).valeur).valeur;
         ++n;
     }
     return s;
@@ -201,12 +234,25 @@ FormeDecimale VersFormeDecimale(Extended valeur) {
             ++n;
         }
     }
-    while (first15 != 0 && first15 % 10 == 0) first15 /= 10;
-
-    char buffer[20];
-    int length = 0;
-    for (std::uint64_t q = first15; q != 0; q /= 10) buffer[length++] = static_cast<char>('0' + q % 10);
-    for (int i = 0; i < length; ++i) forme.Chiffres[static_cast<std::size_t>(i)] = buffer[length - 1 - i];
+    // first15 has 15 digits (or is the 1 of a carry): written at a fixed
+    // width, in four independent groups, then its trailing zeros dropped.
+    char* chiffres = forme.Chiffres.data();
+    std::size_t length = 1;
+    if (first15 == 1) {
+        chiffres[0] = '1';
+    } else {
+        const std::uint64_t haut = first15 / 100'000'000;  // 7 digits
+        const std::uint64_t bas = first15 % 100'000'000;   // 8 digits
+        EcrireQuatre(chiffres + 7, bas / 10'000);
+        EcrireQuatre(chiffres + 11, bas % 10'000);
+        EcrireQuatre(chiffres + 3, haut % 10'000);
+        const std::uint64_t tete = haut / 10'000;  // 3 digits
+        chiffres[0] = static_cast<char>('0' + tete / 100);
+        std::memcpy(chiffres + 1, kPaires + 2 * (tete % 100), 2);
+        length = 15;
+        while (chiffres[length - 1] == '0') --length;  // the first digit is never 0
+    }
+    for (std::size_t i = length; i < forme.Chiffres.size(); ++i) chiffres[i] = '\0';
     forme.NombreChiffres = static_cast<std::uint8_t>(length);
     forme.Exposant = static_cast<std::int16_t>(n);
     forme.Negatif = valeur.Negatif();

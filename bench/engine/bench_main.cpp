@@ -54,7 +54,7 @@ void Compare(const SummaryReporter& r, const char* ours, const char* theirs, dou
     const double* b = r.Nanoseconds(theirs);
     if (!a || !b) return;
     const double ratio = *b / *a;
-    std::printf("%-20s %8.1f ns/call   %-18s %8.1f ns/call   %5.2fx as fast (goal %.0fx: %s)\n", ours + 3, *a,
+    std::printf("%-20s %8.1f ns/call   %-18s %8.1f ns/call   %5.2fx as fast (goal %.1fx: %s)\n", ours + 3, *a,
                 theirs + 3, *b, ratio, goal, ratio >= goal ? "met" : "NOT met");
 }
 
@@ -78,13 +78,13 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     std::printf("\nSame inputs, same run:\n");
-    Compare(reporter, "BM_TexteVersNombre", "BM_strtold", 2);
-    Compare(reporter, "BM_NombreVersTexte", "BM_snprintf_Lg15", 3);
+    Compare(reporter, "BM_TexteVersNombre", "BM_strtold", 2.5);
+    Compare(reporter, "BM_NombreVersTexte", "BM_snprintf_Lg15", 5);
     const double* keys = reporter.ItemsPerSecond("BM_EngineKeys");
     const double* sequence = reporter.Nanoseconds("BM_EngineKeys");
     if (keys && sequence) {
-        std::printf("%-20s %8.1f ns/key    %.2f million keys/s, %.0f sequences/s\n", "engine keys", 1e9 / *keys,
-                    *keys / 1e6, 1e9 / *sequence);
+        std::printf("%-20s %8.1f ns/key    %.2f million keys/s, %.0f sequences/s (goal 15 million: %s)\n",
+                    "engine keys", 1e9 / *keys, *keys / 1e6, 1e9 / *sequence, *keys >= 15e6 ? "met" : "NOT met");
     }
     PerByte(reporter, "BM_LongText_Valid");
     PerByte(reporter, "BM_LongText_Invalid");

@@ -15,7 +15,7 @@ struct NumberShape {
     long magnitude = 0;         // decimal exponent k of the first nonzero digit (d.ddd x 10^k)
     long significantDigits = 0; // digits from the first nonzero one to the mantissa's end
     long scale = 0;             // the exponent less the number of fraction digits
-    std::string plain;          // the number as strtold reads it: "-123.45e-6"
+    std::string plain;          // the number written the C way: "-123.45e-6"
 };
 
 // nullopt when the text is not a number in the calculator's syntax.
