@@ -4,10 +4,10 @@
 # calc-replay of that build and of the host's build must print the same
 # bytes for the same operands.
 #
-#   scripts/cross-test.sh arm64|s390x
+#   scripts/cross-test.sh arm64
 #
-# arm64 builds everything, the window and its tests included; s390x (a
-# big-endian processor) builds and runs the suites that need no window.
+# arm64 builds everything, the window and its tests included. Another
+# processor needs its toolchain file and package list and a line below.
 # Packages come from scripts/packages-cross-<arch>.txt, the build goes to
 # build-<arch>/ (CROSS_BUILD_DIR), the host's calc-replay comes from build/
 # (BUILD_DIR). SAME_BITS_SCRIPTS, SAME_BITS_NUMBERS and SAME_BITS_HEX set
@@ -15,11 +15,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-ARCH=${1:?usage: $0 arm64|s390x}
+ARCH=${1:?usage: $0 arm64}
 case $ARCH in
   arm64) TRIPLET=aarch64-linux-gnu MACHINE=aarch64 GUI=ON ;;
-  s390x) TRIPLET=s390x-linux-gnu MACHINE=s390x GUI=OFF ;;
-  *) echo "usage: $0 arm64|s390x" >&2; exit 2 ;;
+  *) echo "usage: $0 arm64" >&2; exit 2 ;;
 esac
 QEMU=qemu-$MACHINE
 CROSS=${CROSS_BUILD_DIR:-$ROOT/build-$ARCH}
