@@ -41,8 +41,9 @@ inline Extended RendreCalme(Extended x) {
 }
 
 // An operation with a NaN operand, or an operand the x87 refuses. A true NaN
-// propagates (the one with the larger significand of two); a signalling one
-// or a refused encoding raises invalid.
+// propagates, made quiet (of two, a quiet one over a signalling one, else the
+// one with the larger significand); a signalling one or a refused encoding
+// raises invalid.
 Resultat PropagerNan(Extended a, Extended b, bool binaire) {
     auto refuse = [](Extended x) {
         // Unnormals, pseudo-infinities and pseudo-NaNs: integer bit clear
@@ -56,7 +57,10 @@ Resultat PropagerNan(Extended a, Extended b, bool binaire) {
     Fautes fautes = 0;
     if ((na && EstSignalant(a)) || (nb && EstSignalant(b))) fautes = kFauteInvalide;
     Extended choisi = a;
-    if (na && nb) {
+    if (na && nb && EstSignalant(a) != EstSignalant(b)) {
+        // A quiet NaN wins over a signalling one, whatever their significands.
+        choisi = EstSignalant(a) ? b : a;
+    } else if (na && nb) {
         const std::uint64_t ma = a.Significande() | 0xC000000000000000;
         const std::uint64_t mb = b.Significande() | 0xC000000000000000;
         if (mb > ma || (mb == ma && !b.Negatif())) choisi = b;

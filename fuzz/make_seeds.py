@@ -151,7 +151,39 @@ def engine_seeds():
     return out
 
 
+# --- The extended type against the x87: an operation byte (0-3: + - x /,
+# 4: rounding to an integer, 5: narrowing to a double, 6: comparison,
+# 7: negation, 8: from a double, 9: from an integer, 10-11: hexadecimal text
+# written and read back), then two extended values as the x87 stores them.
+def operand(sign, biased, sig):
+    return struct.pack("<QH", sig, (sign << 15) | biased)
+
+
+EXTENDED_PAIRS = [
+    (extended(Fraction(1)), extended(Fraction(3))),
+    ((0, 0, 0), (1, 0, 0)),                                   # +0 and -0
+    ((0, 0x7FFE, (1 << 64) - 1), extended(Fraction(2))),       # overflow
+    ((0, 1, 1 << 63), extended(Fraction(1, 2))),               # below the normals
+    ((0, 0, 12345), (1, 0, (1 << 63) | 777)),                  # denormal, pseudo-denormal
+    ((0, 16383 + 1023, (1 << 64) - 1024), extended(Fraction(1))),  # just above DBL_MAX
+    ((0, 16383, (1 << 63) | 1), (0, 16383, (1 << 63) | 1)),   # (1 + 2^-63)^2: a tie
+    ((0, 16383, (1 << 64) - 1), (0, 16383 - 64, 1 << 63)),    # a sum that ties and carries
+    ((0, 0x7FFF, 1 << 63), (1, 0x7FFF, 3 << 62)),              # infinity, a NaN
+    ((0, 16383 + 20, 0x1234), extended(Fraction(1))),          # an unnormal
+    (extended(Fraction(5, 2)), (0, 0, 0)),                     # 2.5, and dividing by zero
+]
+
+
+def extended_seeds():
+    out = []
+    for op in range(12):
+        for a, b in EXTENDED_PAIRS:
+            out.append(bytes([op]) + operand(*a) + operand(*b))
+    return out
+
+
 if __name__ == "__main__":
     write_corpus("texte_vers_nombre", text_seeds())
     write_corpus("nombre_vers_texte", number_seeds())
     write_corpus("engine", engine_seeds())
+    write_corpus("extended", extended_seeds())

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the three libFuzzer targets (clang 14, with AddressSanitizer and
+# Builds the libFuzzer targets (clang 14, with AddressSanitizer and
 # UndefinedBehaviorSanitizer) in their own build directory and runs each
 # for a bounded time from its committed seeds and past findings. Any crash,
 # sanitizer report, timeout or broken check fails the run; the input that
@@ -13,6 +13,8 @@ ROOT=$PWD
 BUILD=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-60}
 TARGETS=(texte_vers_nombre nombre_vers_texte engine)
+# The extended type against the x87 needs an x87.
+[[ $(uname -m) == x86_64 ]] && TARGETS+=(extended)
 
 if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
   CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

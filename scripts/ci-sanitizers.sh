@@ -10,7 +10,7 @@ BUILD=${ASAN_BUILD_DIR:-$ROOT/build-asan}
 # The engine, its tools and the test areas that need no window. Only these
 # are built and run, so a window test that cannot build without Qt Widgets
 # does not stand in the way.
-AREAS=(calc tools tests/calc tests/robustness)
+AREAS=(calc tools tests/calc tests/robustness tests/x87)
 
 if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
