@@ -14,6 +14,10 @@
 #ifndef CALC_REPLAY
 #error "CALC_REPLAY must name the calc-replay executable"
 #endif
+// In a cross build, the emulator that runs calc-replay (as it runs the tests).
+#ifndef CALC_REPLAY_LAUNCHER
+#define CALC_REPLAY_LAUNCHER ""
+#endif
 
 namespace replay_json {
 
@@ -59,7 +63,7 @@ inline ReplayRun Replay(const std::string& arguments, const std::string& input =
     const int fd = mkstemp(errPath);
     if (fd >= 0) close(fd);
     const std::string command = "printf '%s' " + ShellQuote(input) + " | " + environment + " " +
-                                ShellQuote(CALC_REPLAY) + " " + arguments + " 2>" + errPath;
+                                CALC_REPLAY_LAUNCHER " " + ShellQuote(CALC_REPLAY) + " " + arguments + " 2>" + errPath;
     ReplayRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;

@@ -5,11 +5,14 @@
 # and the exit code when the window is closed. Screenshots are kept in the
 # artefacts folder; the one of the window alone (fenetre.png) is also copied
 # to $CALC_E2E_SCREENSHOT when that is set (the README's picture).
-#   run_e2e.sh PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_HELPER
+#   run_e2e.sh PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_HELPER [LAUNCHER]
+# LAUNCHER, in a cross build, is the emulator that runs the program and the
+# helper (for example qemu-aarch64).
 set -uo pipefail
 PROGRAMME=$1
 ARTEFACTS=$2
 FERMER=$3
+read -r -a LANCEUR <<<"${4:-}"
 
 echec() { echo "e2e: FAILED: $*" >&2; exit 1; }
 outil() { command -v "$1" >/dev/null 2>&1 || echec "tool '$1' is missing (Debian package $2)"; }
@@ -47,7 +50,7 @@ cp "$PROGRAMME" "$TRAVAIL/CALC.V2.EXE"
 mkdir -p "$TRAVAIL/home" "$TRAVAIL/run"
 chmod 700 "$TRAVAIL/run"
 env -u QT_QPA_PLATFORM HOME="$TRAVAIL/home" XDG_RUNTIME_DIR="$TRAVAIL/run" LC_ALL=fr_FR.UTF-8 \
-    "$TRAVAIL/CALC.V2.EXE" -reverse -qwindowtitle Autre -qwindowgeometry 300x200+5+5 -style windows \
+    "${LANCEUR[@]}" "$TRAVAIL/CALC.V2.EXE" -reverse -qwindowtitle Autre -qwindowgeometry 300x200+5+5 -style windows \
     >"$TRAVAIL/calc.log" 2>&1 &
 CALC_PID=$!
 
@@ -126,7 +129,7 @@ touches Clear 1 + 1 =
 affichage_attendu 2
 
 # Closing the window ends the program with exit code 0.
-"$FERMER" "$FENETRE"
+"${LANCEUR[@]}" "$FERMER" "$FENETRE"
 for _ in $(seq 100); do kill -0 "$CALC_PID" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$CALC_PID" 2>/dev/null && echec "the program did not end when its window was closed"
 wait "$CALC_PID"

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The calculator built for another processor on this x86-64 Debian host,
+# its tests run under qemu's user-mode emulation, and the same bits checked:
+# calc-replay of that build and of the host's build must print the same
+# bytes for the same operands.
+#
+#   scripts/cross-test.sh arm64
+#
+# arm64 builds everything, the window and its tests included. Another
+# processor needs its toolchain file and package list and a line below.
+# Packages come from scripts/packages-cross-<arch>.txt, the build goes to
+# build-<arch>/ (CROSS_BUILD_DIR), the host's calc-replay comes from build/
+# (BUILD_DIR). SAME_BITS_SCRIPTS, SAME_BITS_NUMBERS and SAME_BITS_HEX set
+# how many generated operands are compared besides the fixed cases.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+ARCH=${1:?usage: $0 arm64}
+case $ARCH in
+  arm64) TRIPLET=aarch64-linux-gnu MACHINE=aarch64 GUI=ON ;;
+  *) echo "usage: $0 arm64" >&2; exit 2 ;;
+esac
+QEMU=qemu-$MACHINE
+CROSS=${CROSS_BUILD_DIR:-$ROOT/build-$ARCH}
+HOST=${BUILD_DIR:-$ROOT/build}
+NAME=cross-$ARCH
+
+if [[ $(uname -m) == "$MACHINE" ]]; then
+  echo "$NAME: this machine is $MACHINE: the normal build and its tests already cover it; skipped"
+  exit 0
+fi
+if [[ $(dpkg --print-architecture 2>/dev/null) != amd64 ]]; then
+  echo "$NAME: the cross build is set up for Debian x86-64 (amd64) hosts; skipped on $(uname -m)"
+  exit 0
+fi
+
+timings=()
+phase() { timings+=("$1 $(($SECONDS - phase_start)) s"); phase_start=$SECONDS; }
+phase_start=$SECONDS
+
+# The target's libraries install beside the host's (Debian multiarch). apt
+# must not remove anything of the host to do so: the simulation is checked
+# first.
+install_cross() {
+  local sudo="" missing=() pkg
+  [[ $(id -u) -ne 0 ]] && sudo=sudo
+  local apt=($sudo apt-get -o DPkg::Lock::Timeout=900 -y -qq --no-install-recommends)
+  export DEBIAN_FRONTEND=noninteractive
+  if ! dpkg --print-foreign-architectures | grep -qx "$ARCH"; then
+    echo "$NAME: adding the $ARCH architecture to dpkg"
+    $sudo dpkg --add-architecture "$ARCH"
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+  fi
+  while read -r pkg; do
+    [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done <"scripts/packages-cross-$ARCH.txt"
+  ((${#missing[@]})) || return 0
+  echo "$NAME: installing ${missing[*]}"
+  local plan
+  plan=$("${apt[@]}" -s install "${missing[@]}" 2>&1) ||
+    { $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq && plan=$("${apt[@]}" -s install "${missing[@]}" 2>&1); } ||
+    { echo "$plan" >&2; return 1; }
+  if grep -q '^Remv' <<<"$plan"; then
+    echo "$NAME: installing the $ARCH packages would remove these, refused:" >&2
+    grep '^Remv' <<<"$plan" >&2
+    return 1
+  fi
+  "${apt[@]}" install "${missing[@]}" >/dev/null
+}
+install_cross
+phase "packages"
+
+# The cross build, and its tests through the emulator (the toolchain file
+# sets it, so ctest and the test discovery run the target's programs).
+if [[ ! -f "$CROSS/CMakeCache.txt" ]]; then
+  cmake -S "$ROOT" -B "$CROSS" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/$TRIPLET.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALC_WERROR=ON -DCALC_BUILD_BENCH=OFF -DCALC_BUILD_GUI=$GUI >/dev/null
+fi
+cmake --build "$CROSS" -j"$(nproc)"
+phase "build"
+
+status=0
+ctest --test-dir "$CROSS" --output-on-failure -j"$(nproc)" || status=1
+phase "tests under $QEMU"
+
+# Same bits: the fixed cases and generated operands through both calc-replay
+# programs, with both separators; the outputs must be identical bytes.
+if [[ ! -f "$HOST/CMakeCache.txt" ]]; then
+  cmake -S "$ROOT" -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALC_WERROR=ON >/dev/null
+fi
+cmake --build "$HOST" -j"$(nproc)" --target calc-replay calc-replay-inputs >/dev/null
+WORK=$CROSS/same-bits
+rm -rf "$WORK"
+mkdir -p "$WORK"
+declare -A COUNT=([scripts]=${SAME_BITS_SCRIPTS:-3000} [numbers]=${SAME_BITS_NUMBERS:-20000} [hex]=${SAME_BITS_HEX:-20000})
+declare -A MODE=([scripts]="" [numbers]=--number [hex]=--text)
+compared=0
+for kind in scripts numbers hex; do
+  { grep -v '^#' "tests/portability/cases/$kind.txt"
+    "$HOST/tests/portability/calc-replay-inputs" "$kind" "${COUNT[$kind]}"; } >"$WORK/$kind.in"
+  operands=$(wc -l <"$WORK/$kind.in")
+  for sep in , .; do
+    name=$kind-$([[ $sep == , ]] && echo comma || echo point)
+    "$HOST/tools/calc-replay" ${MODE[$kind]} --separator "$sep" <"$WORK/$kind.in" >"$WORK/$name.x86-64" ||
+      { echo "$NAME: the host's calc-replay failed on $kind.in" >&2; status=1; }
+    "$QEMU" "$CROSS/tools/calc-replay" ${MODE[$kind]} --separator "$sep" <"$WORK/$kind.in" >"$WORK/$name.$ARCH" ||
+      { echo "$NAME: the $ARCH calc-replay failed on $kind.in" >&2; status=1; }
+    if cmp -s "$WORK/$name.x86-64" "$WORK/$name.$ARCH"; then
+      echo "$NAME: same bits: $operands $kind, separator '$sep': $(wc -c <"$WORK/$name.$ARCH") bytes identical"
+      compared=$((compared + operands))
+    else
+      echo "$NAME: DIFFERENT output for $kind, separator '$sep' (inputs $WORK/$kind.in):" >&2
+      diff "$WORK/$name.x86-64" "$WORK/$name.$ARCH" | head -n 20 >&2
+      status=1
+    fi
+  done
+done
+phase "same bits ($compared operand runs)"
+
+echo "$NAME: ${timings[*]/%/;}"
+if ((status == 0)); then
+  echo "$NAME: every test passed under $QEMU and calc-replay printed the same bytes as on x86-64"
+fi
+exit $status
