@@ -87,6 +87,10 @@ case "${1:-}" in
     ;;
   package)
     install_missing "${ALL_PACKAGES[@]}"
+    # Another processor's package: its cross compiler and libraries first.
+    if [[ -n "${2:-}" && "${2:-}" != "$(dpkg --print-architecture)" ]]; then
+      bash scripts/install-cross.sh "$2"
+    fi
     build_package "${2:-}"
     ;;
   *)

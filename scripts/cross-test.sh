@@ -38,37 +38,7 @@ timings=()
 phase() { timings+=("$1 $(($SECONDS - phase_start)) s"); phase_start=$SECONDS; }
 phase_start=$SECONDS
 
-# The target's libraries install beside the host's (Debian multiarch). apt
-# must not remove anything of the host to do so: the simulation is checked
-# first.
-install_cross() {
-  local sudo="" missing=() pkg
-  [[ $(id -u) -ne 0 ]] && sudo=sudo
-  local apt=($sudo apt-get -o DPkg::Lock::Timeout=900 -y -qq --no-install-recommends)
-  export DEBIAN_FRONTEND=noninteractive
-  if ! dpkg --print-foreign-architectures | grep -qx "$ARCH"; then
-    echo "$NAME: adding the $ARCH architecture to dpkg"
-    $sudo dpkg --add-architecture "$ARCH"
-    $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
-  fi
-  while read -r pkg; do
-    [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-  done <"scripts/packages-cross-$ARCH.txt"
-  ((${#missing[@]})) || return 0
-  echo "$NAME: installing ${missing[*]}"
-  local plan
-  plan=$("${apt[@]}" -s install "${missing[@]}" 2>&1) ||
-    { $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq && plan=$("${apt[@]}" -s install "${missing[@]}" 2>&1); } ||
-    { echo "$plan" >&2; return 1; }
-  if grep -q '^Remv' <<<"$plan"; then
-    echo "$NAME: installing the $ARCH packages would remove these, refused:" >&2
-    grep '^Remv' <<<"$plan" >&2
-    return 1
-  fi
-  "${apt[@]}" install "${missing[@]}" >/dev/null
-}
-install_cross
+bash scripts/install-cross.sh "$ARCH"
 phase "packages"
 
 # The cross build, and its tests through the emulator (the toolchain file

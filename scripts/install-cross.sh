@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what cross-building for ARCH needs on a Debian x86-64 host: the
+# architecture added to dpkg, then scripts/packages-cross-ARCH.txt. The
+# target's libraries install beside the host's (Debian multiarch); apt must
+# not remove anything of the host to do so, so its simulation is checked
+# first.
+#   scripts/install-cross.sh arm64
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ARCH=${1:?usage: $0 ARCH}
+LIST=scripts/packages-cross-$ARCH.txt
+[[ -f $LIST ]] || { echo "install-cross: no package list $LIST" >&2; exit 2; }
+sudo=""
+[[ $(id -u) -ne 0 ]] && sudo=sudo
+apt=($sudo apt-get -o DPkg::Lock::Timeout=900 -y -qq --no-install-recommends)
+export DEBIAN_FRONTEND=noninteractive
+if ! dpkg --print-foreign-architectures | grep -qx "$ARCH"; then
+  echo "install-cross: adding the $ARCH architecture to dpkg"
+  $sudo dpkg --add-architecture "$ARCH"
+  $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+fi
+missing=()
+while read -r pkg; do
+  [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done <"$LIST"
+((${#missing[@]})) || exit 0
+echo "install-cross: installing ${missing[*]}"
+plan=$("${apt[@]}" -s install "${missing[@]}" 2>&1) ||
+  { $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq && plan=$("${apt[@]}" -s install "${missing[@]}" 2>&1); } ||
+  { echo "$plan" >&2; exit 1; }
+if grep -q '^Remv' <<<"$plan"; then
+  echo "install-cross: installing the $ARCH packages would remove these, refused:" >&2
+  grep '^Remv' <<<"$plan" >&2
+  exit 1
+fi
+"${apt[@]}" install "${missing[@]}" >/dev/null
