@@ -150,6 +150,25 @@ constexpr bool ArrondirAuPlusPres(std::uint64_t& sig, std::uint64_t extra) {
     return false;
 }
 
+// The 64-bit quotient sig and remainder reste of a division by sb, rounded
+// and packed with the exponent field champ (>= 1). False when the rounded
+// result overflows, which the general routine then handles.
+inline bool RangerQuotient(bool negatif, int champ, std::uint64_t sig, std::uint64_t reste, std::uint64_t sb,
+                           Resultat& r) {
+    std::uint64_t extra = 0;
+    if (reste != 0) {
+        const std::uint64_t complement = sb - reste;  // reste > complement: above one half
+        extra = reste > complement ? Extended::kBitEntier | 1 : reste == complement ? Extended::kBitEntier : 1;
+    }
+    if (ArrondirAuPlusPres(sig, extra)) {
+        sig = Extended::kBitEntier;
+        ++champ;
+    }
+    if (champ >= Extended::kExposantMax) return false;
+    r = {Extended::Champs(negatif, static_cast<std::uint16_t>(champ), sig), reste != 0 ? kFauteInexact : Fautes{0}};
+    return true;
+}
+
 }  // namespace detail
 
 inline Resultat Additionner(Extended a, Extended b) {
@@ -229,20 +248,10 @@ inline Resultat Diviser(Extended a, Extended b) {
             --champ;
         }
         if (champ >= 1) {
-            auto sig = static_cast<std::uint64_t>(numerateur / sb);
+            const auto sig = static_cast<std::uint64_t>(numerateur / sb);
             const auto reste = static_cast<std::uint64_t>(numerateur - static_cast<unsigned __int128>(sig) * sb);
-            std::uint64_t extra = 0;
-            if (reste != 0) {
-                const std::uint64_t complement = sb - reste;  // reste > complement: above one half
-                extra = reste > complement ? Extended::kBitEntier | 1 : reste == complement ? Extended::kBitEntier : 1;
-            }
-            if (detail::ArrondirAuPlusPres(sig, extra)) {
-                sig = Extended::kBitEntier;
-                ++champ;
-            }
-            if (champ < Extended::kExposantMax)
-                return {Extended::Champs(a.Negatif() != b.Negatif(), static_cast<std::uint16_t>(champ), sig),
-                        reste != 0 ? kFauteInexact : Fautes{0}};
+            Resultat r;
+            if (detail::RangerQuotient(a.Negatif() != b.Negatif(), champ, sig, reste, sb, r)) return r;
         }
     }
     return DiviserGeneral(a, b);
@@ -285,18 +294,8 @@ public:
                     ++sig;
                     reste -= sb;
                 }
-                std::uint64_t extra = 0;
-                if (reste != 0) {
-                    const std::uint64_t complement = sb - reste;  // reste > complement: above one half
-                    extra = reste > complement ? Extended::kBitEntier | 1 : reste == complement ? Extended::kBitEntier : 1;
-                }
-                if (detail::ArrondirAuPlusPres(sig, extra)) {
-                    sig = Extended::kBitEntier;
-                    ++champ;
-                }
-                if (champ < Extended::kExposantMax)
-                    return {Extended::Champs(a.Negatif() != d.Negatif(), static_cast<std::uint16_t>(champ), sig),
-                            reste != 0 ? kFauteInexact : Fautes{0}};
+                Resultat r;
+                if (detail::RangerQuotient(a.Negatif() != d.Negatif(), champ, sig, reste, sb, r)) return r;
             }
         }
         return DiviserGeneral(a, d);

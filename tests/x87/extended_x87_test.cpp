@@ -100,6 +100,20 @@ TEST(TemoinX87, AddSubtractMultiplyDivide) {
     EXPECT_NO_DIFFERENCE(ecarts, 4 * paires);
 }
 
+TEST(TemoinX87, DivisionByAFixedDivisorLikeFdiv) {
+    // The conversions divide by their power tables through precomputed
+    // reciprocals: any divisor must give the x87's quotient and faults.
+    x87test::Operandes operandes(Graine() + 7);
+    Ecarts ecarts;
+    const long paires = Nombre(1'000'000);
+    for (long i = 0; i < paires; ++i) {
+        const auto [a, b] = operandes.Paire();
+        const calc::DiviseurFixe diviseur(b);
+        Comparer(ecarts, "/ (fixed divisor)", a, b, Diviser(a, diviseur), x87::Binaire(x87::Operation::Divise, a, b));
+    }
+    EXPECT_NO_DIFFERENCE(ecarts, paires);
+}
+
 TEST(TemoinX87, OperatorsGiveTheValuesOfTheOperations) {
     // The operators drop the faults and nothing else.
     x87test::Operandes operandes(Graine() + 1);
