@@ -22,6 +22,8 @@ gi.require_version('Atspi', '2.0')
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 PROGRAMME, TITRE = sys.argv[1], sys.argv[2]
+# In a cross build, the emulator that runs the program (its pid is the program's).
+LANCEUR = sys.argv[3].split() if len(sys.argv) > 3 else []
 ECHECS = []
 
 
@@ -124,7 +126,7 @@ def main():
     env = dict(os.environ)
     env.pop('QT_QPA_PLATFORM', None)
     env.pop('QT_LINUX_ACCESSIBILITY_ALWAYS_ON', None)
-    programme = subprocess.Popen([PROGRAMME], env=env)
+    programme = subprocess.Popen(LANCEUR + [PROGRAMME], env=env)
     try:
         app = attendre(lambda: programme.poll() is None and application(programme.pid), 'the application on the bus')
         verifier(programme.poll() is None, 'the program runs')

@@ -2,9 +2,11 @@
 # The accessibility test through AT-SPI itself: an X server and a D-Bus
 # session of its own (the accessibility bus and its registry start from
 # at-spi2-core inside it), then atspi_client.py drives the real program.
-#   run_atspi.sh PROGRAM
+#   run_atspi.sh PROGRAM [LAUNCHER]
 set -uo pipefail
 PROGRAMME=$1
+# In a cross build, the emulator that runs the program.
+LANCEUR=${2:-}
 ICI=$(cd "$(dirname "$0")" && pwd)
 
 echec() { echo "atspi: FAILED: $*" >&2; exit 1; }
@@ -49,7 +51,7 @@ essai() {
     env -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
         HOME="$TRAVAIL/home" XDG_RUNTIME_DIR="$TRAVAIL/run" LC_ALL=fr_FR.UTF-8 \
         timeout -s KILL 170 dbus-run-session -- \
-        /usr/bin/python3 "$ICI/atspi_client.py" "$TRAVAIL/calculatrice" calculatrice
+        /usr/bin/python3 "$ICI/atspi_client.py" "$TRAVAIL/calculatrice" calculatrice "$LANCEUR"
     code=$?
     if [[ $code != 0 ]]; then
         echo "== X server log" >&2

@@ -2,9 +2,11 @@
 # The program where no window can be opened: no display at all, a display
 # that does not answer, a platform that does not exist. Each time a message on
 # standard error and exit code 1, never a signal (Qt alone aborts: 134).
-#   sans_affichage.sh PROGRAM
+#   sans_affichage.sh PROGRAM [LAUNCHER]
+# LAUNCHER, in a cross build, is the emulator that runs the program.
 set -uo pipefail
 PROGRAMME=$1
+read -r -a LANCEUR <<<"${2:-}"
 TRAVAIL=$(mktemp -d)
 trap 'rm -rf "$TRAVAIL"' EXIT
 mkdir -p "$TRAVAIL/run" && chmod 700 "$TRAVAIL/run"
@@ -14,7 +16,7 @@ essai() {
     local quoi=$1
     shift
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$TRAVAIL" XDG_RUNTIME_DIR="$TRAVAIL/run" \
-        "$@" timeout -s KILL 60 "$PROGRAMME" >"$TRAVAIL/sortie" 2>"$TRAVAIL/erreurs" </dev/null
+        "$@" timeout -s KILL 60 "${LANCEUR[@]}" "$PROGRAMME" >"$TRAVAIL/sortie" 2>"$TRAVAIL/erreurs" </dev/null
     local code=$?
     if [[ $code != 1 ]]; then
         echo "FAILED: $quoi: exit code $code, not 1" >&2
