@@ -96,6 +96,20 @@ public:
         m_ = somme.valeur;
         fautes_ |= produit.fautes | somme.fautes;
     }
+    // Pushes the digits from s on; returns where they end and counts them.
+    const char* PushDigits(const char* s, const char* end, std::int64_t& count) {
+        const char* const debut = s;
+        if (exact_) {
+            // The common case: the exact accumulation, one test a digit.
+            while (s < end && IsDigit(*s) && value_ < kMaxSansRetenue) {
+                value_ = value_ * 10 + static_cast<unsigned>(*s - '0');
+                ++s;
+            }
+        }
+        for (; s < end && IsDigit(*s); ++s) Push(static_cast<unsigned>(*s - '0'));
+        count += s - debut;
+        return s;
+    }
     Extended Value() const { return exact_ ? Extended::DepuisNaturel(value_) : m_; }
     bool IsZero() const { return exact_ && value_ == 0; }
     Fautes Faults() const { return fautes_; }
@@ -124,21 +138,14 @@ Extended TexteVersNombre(std::string_view texte, char separateur) {
     }
 
     Accumulator m;
-    bool mantissa = false;
-    while (s < end && IsDigit(*s)) {
-        m.Push(static_cast<unsigned>(*s - '0'));
-        ++s;
-        mantissa = true;
-    }
+    std::int64_t integerDigits = 0;
+    s = m.PushDigits(s, end, integerDigits);
+    bool mantissa = integerDigits != 0;
     std::int64_t fractionDigits = 0;
     if (s < end && *s == separateur) {
         ++s;
         mantissa = true;
-        while (s < end && IsDigit(*s)) {
-            m.Push(static_cast<unsigned>(*s - '0'));
-            ++s;
-            ++fractionDigits;
-        }
+        s = m.PushDigits(s, end, fractionDigits);
     }
     if (!mantissa) throw fail();
 
