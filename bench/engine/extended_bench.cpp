@@ -5,13 +5,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "extended.h"
+#include "summary_reporter.h"
 
 namespace {
 
@@ -103,49 +102,25 @@ BENCHMARK(X87<Fois>)->Name("BM_x87_Fois");
 BENCHMARK(X87<Divise>)->Name("BM_x87_Divise");
 #endif
 
-// CPU time per iteration of every run, in nanoseconds (the median when
-// repetitions are asked for).
-class Resume : public benchmark::ConsoleReporter {
-public:
-    Resume() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            const std::string name = run.run_name.str();
-            if (!median && medians_.count(name)) continue;
-            if (median) medians_[name] = true;
-            nanoseconds_[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Comparer(const char* operation) const {
-        const auto ours = nanoseconds_.find(std::string("BM_Extended_") + operation);
-        const auto x87 = nanoseconds_.find(std::string("BM_x87_") + operation);
-        if (ours == nanoseconds_.end()) return;
-        std::printf("%-8s Extended %6.2f ns/op", operation, ours->second);
-        if (x87 != nanoseconds_.end())
-            std::printf("   x87 %6.2f ns/op   ours takes %.2fx the x87's time", x87->second, ours->second / x87->second);
-        std::printf("\n");
-    }
-
-private:
-    std::map<std::string, double> nanoseconds_;
-    std::map<std::string, bool> medians_;
-};
+// ns per operation, ours beside the x87's.
+void Comparer(const bench::SummaryReporter& r, const char* operation) {
+    const double* ours = r.Nanoseconds(std::string("BM_Extended_") + operation);
+    const double* x87 = r.Nanoseconds(std::string("BM_x87_") + operation);
+    if (!ours) return;
+    std::printf("%-8s Extended %6.2f ns/op", operation, *ours);
+    if (x87) std::printf("   x87 %6.2f ns/op   ours takes %.2fx the x87's time", *x87, *ours / *x87);
+    std::printf("\n");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Resume resume;
+    bench::SummaryReporter resume;
     benchmark::RunSpecifiedBenchmarks(&resume);
     benchmark::Shutdown();
     std::printf("\nSame operands, same run:\n");
-    for (const char* operation : {"Plus", "Moins", "Fois", "Divise"}) resume.Comparer(operation);
+    for (const char* operation : {"Plus", "Moins", "Fois", "Divise"}) Comparer(resume, operation);
     return 0;
 }

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "fuzz_checks.h"
+#ifdef CALC_X87_WITNESS
+#include "extended_check.h"
+#endif
 
 namespace {
 
@@ -20,6 +23,7 @@ using Check = std::string (*)(const std::uint8_t*, std::size_t);
 struct Target {
     const char* name;
     Check check;
+    bool findingsKept = false;  // a past finding is kept as a regression input
 };
 
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
@@ -28,6 +32,10 @@ const Target kTargets[] = {
     {"texte_vers_nombre", fuzzcheck::CheckTexteVersNombre},
     {"nombre_vers_texte", fuzzcheck::CheckNombreVersTexte},
     {"engine", fuzzcheck::CheckEngineKeys},
+#ifdef CALC_X87_WITNESS
+    // The extended type against the x87, where the x87 exists.
+    {"extended", fuzzcheck::CheckExtendedAgainstX87, true},
+#endif
 };
 
 std::vector<fs::path> FilesUnder(const fs::path& folder) {
@@ -50,8 +58,12 @@ TEST_P(FuzzInputs, SeedsAndPastFindingsPassTheChecks) {
     const Target target = GetParam();
     const auto seeds = FilesUnder(root / "corpus" / target.name);
     ASSERT_FALSE(seeds.empty()) << "no seed corpus for " << target.name;
+    const auto findings = FilesUnder(root / "regressions" / target.name);
+    if (target.findingsKept) {
+        ASSERT_FALSE(findings.empty()) << "no past findings for " << target.name;
+    }
     auto files = seeds;
-    for (const auto& finding : FilesUnder(root / "regressions" / target.name)) files.push_back(finding);
+    files.insert(files.end(), findings.begin(), findings.end());
     for (const auto& file : files) {
         const std::string data = Contents(file);
         EXPECT_EQ(target.check(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), "")
