@@ -75,11 +75,16 @@ case "${1:-}" in
   test)
     install_missing "${ALL_PACKAGES[@]}"
     configure_and_build
-    # Further suites (sanitizers, fuzzing, the Debian package) hook in as scripts/ci-*.sh.
+    # Further suites (sanitizers, fuzzing, the Debian package, Debian 13) hook
+    # in as scripts/ci-*.sh; CALC_CI_SUITES, when set, names those to run
+    # ("ci-package ci-fuzz"; empty for none).
     status=0
     (cd "$BUILD" && ctest --output-on-failure -j"$(nproc)") || status=1
     for extra in scripts/ci-*.sh; do
       [[ -e "$extra" ]] || continue
+      if [[ -n ${CALC_CI_SUITES+set} && " $CALC_CI_SUITES " != *" $(basename "$extra" .sh) "* ]]; then
+        continue
+      fi
       echo "== $extra"
       bash "$extra" || status=1
     done

@@ -65,6 +65,8 @@ char SeparateurDuTableau(const char* nom) {
     return '.';
 }
 
+bool SeparateurDuTableauConnait(const char* nom) { return nom != nullptr && Chercher(nom) != nullptr; }
+
 char SeparateurPourLocale(const char* nom) {
     if (nom == nullptr || *nom == '\0') return '.';
     if (const std::optional<char> c = SeparateurDeLaBibliothequeC(nom)) return *c;

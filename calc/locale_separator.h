@@ -19,6 +19,9 @@ char SeparateurPourLocale(const char* nom);
 // cannot load the locale's numeric conventions (not generated, unknown).
 std::optional<char> SeparateurDeLaBibliothequeC(const char* nom);
 char SeparateurDuTableau(const char* nom);
+// Whether the table has this exact name (a locale source's name, such as
+// "sr_RS@latin"), rather than answering for its language or with ".".
+bool SeparateurDuTableauConnait(const char* nom);
 
 // The locale name in force for numbers, from the three variables as given
 // (each may be null).

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The non-GUI suites built by the other compiler, clang 14, in Release (the
+# The non-GUI suites built by the other compiler, Debian's clang, in Release (the
 # optimisation users build with), in their own build directory, then run.
 # A result that depends on what the optimiser does with floating-point code
 # shows here, where the GCC build at -O2 and the sanitizer builds would not.
@@ -11,7 +11,7 @@ BUILD=${CLANG_BUILD_DIR:-$ROOT/build-clang}
 AREAS=(calc tools tests/calc tests/robustness tests/x87)
 
 if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
-  CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCALC_BUILD_GUI=OFF -DCALC_BUILD_BENCH=OFF -DCALC_BUILD_FUZZ=OFF -DCALC_WERROR=ON
 fi
 
@@ -27,6 +27,6 @@ for area in "${AREAS[@]}"; do
   ctest --test-dir "$BUILD/$area" --output-on-failure -j"$(nproc)" || status=1
 done
 if ((status == 0)); then
-  echo "ci-clang-release: the non-GUI suite passed built by clang 14 in Release"
+  echo "ci-clang-release: the non-GUI suite passed built by $(clang++ --version | head -n1) in Release"
 fi
 exit $status

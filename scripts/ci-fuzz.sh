@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang 14, with AddressSanitizer and
+# Builds the libFuzzer targets (Debian's clang, with AddressSanitizer and
 # UndefinedBehaviorSanitizer) in their own build directory and runs each
 # for a bounded time from its committed seeds and past findings. Any crash,
 # sanitizer report, timeout or broken check fails the run; the input that
@@ -17,7 +17,7 @@ TARGETS=(texte_vers_nombre nombre_vers_texte engine)
 [[ $(uname -m) == x86_64 ]] && TARGETS+=(extended)
 
 if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
-  CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCALC_BUILD_GUI=OFF -DCALC_BUILD_TESTS=OFF -DCALC_BUILD_BENCH=OFF -DCALC_BUILD_FUZZ=ON \
     -DCALC_WERROR=ON -DCALC_SANITIZE=address,undefined
 fi

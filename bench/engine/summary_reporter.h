@@ -19,9 +19,20 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
+    // A run that failed or was skipped: Benchmark 1.8 replaced the flag
+    // error_occurred with the state skipped.
+    template <typename R>
+    static bool Failed(const R& run) {
+        if constexpr (requires { run.skipped; }) {
+            return static_cast<bool>(run.skipped);
+        } else {
+            return run.error_occurred;
+        }
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred) continue;
+            if (Failed(run)) continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median) continue;
             const std::string name = run.run_name.str();

@@ -5,7 +5,13 @@ actions; the display read through the Text interface; the error alert after
 [5][/][0][0][=] and the about alert, each read as an alert named by its
 caption whose message is static text with the Text interface and whose OK
 button has the focus. Last, a box quoting a display of a megabyte, with the
-time its queries take (printed, not judged).
+time its queries take (printed, not judged; left out under an emulator,
+where Qt's text layout of a megabyte alone takes longer than the rest).
+
+Roles are compared as libatspi's values, never as their names, which differ
+between versions ("push button" in 2.46, "button" in 2.56). Every wait is
+for a condition, with a limit generous for a loaded machine and larger
+under an emulator; libatspi's own reply timeout is raised to match.
 
   atspi_client.py PROGRAM TITLE
 
@@ -25,6 +31,10 @@ PROGRAMME, TITRE = sys.argv[1], sys.argv[2]
 # In a cross build, the emulator that runs the program (its pid is the program's).
 LANCEUR = sys.argv[3].split() if len(sys.argv) > 3 else []
 ECHECS = []
+# Limits in seconds: what a loaded machine needs, four times that under an
+# emulator (the program answers about ten times slower there).
+ECHELLE = 4 if LANCEUR else 1
+LIMITE = 60 * ECHELLE
 
 
 def verifier(condition, quoi):
@@ -34,8 +44,8 @@ def verifier(condition, quoi):
     return condition
 
 
-def attendre(fonction, quoi, delai=20.0):
-    fin = time.monotonic() + delai
+def attendre(fonction, quoi, delai=None):
+    fin = time.monotonic() + (delai or LIMITE)
     while time.monotonic() < fin:
         try:
             resultat = fonction()
@@ -60,12 +70,18 @@ def descendants(acc):
 
 
 def role(acc):
-    return acc.get_role_name()
+    return acc.get_role()
+
+
+def texte_entre(acc, debut, fin):
+    # Through the Text interface itself: newer bindings shadow the object's
+    # get_text(start, end) with a deprecated Accessible.get_text().
+    return Atspi.Text.get_text(acc, debut, fin)
 
 
 def texte(acc):
     t = acc.get_text_iface()
-    return None if t is None else t.get_text(0, t.get_character_count())
+    return None if t is None else texte_entre(t, 0, Atspi.Text.get_character_count(t))
 
 
 def presser(acc):
@@ -87,7 +103,7 @@ def application(pid):
 def alerte(app):
     for f in enfants(app):
         try:
-            if f is not None and role(f) == 'alert' and f.get_state_set().contains(Atspi.StateType.SHOWING):
+            if f is not None and role(f) == Atspi.Role.ALERT and f.get_state_set().contains(Atspi.StateType.SHOWING):
                 return f
         except GLib.Error:
             pass  # a box closing while it is looked at
@@ -97,13 +113,13 @@ def alerte(app):
 def lire_alerte(app, titre, message, quoi):
     boite = attendre(lambda: alerte(app), quoi)
     verifier(boite.get_name() == titre, '%s: alert named %r (got %r)' % (quoi, titre, boite.get_name()))
-    textes = [d for d in descendants(boite) if role(d) == 'label' and d.get_text_iface() is not None]
+    textes = [d for d in descendants(boite) if role(d) == Atspi.Role.LABEL and d.get_text_iface() is not None]
     lus = [texte(d) for d in textes]
     verifier(message in lus, '%s: static text with the Text interface reads %r (got %r)'
              % (quoi, message[:80], [l[:80] for l in lus]))
-    ok = [d for d in descendants(boite) if role(d) == 'push button' and d.get_name() == 'OK']
+    ok = [d for d in descendants(boite) if role(d) == Atspi.Role.PUSH_BUTTON and d.get_name() == 'OK']
     if verifier(len(ok) == 1, quoi + ': one OK button'):
-        attendre(lambda: ok[0].get_state_set().contains(Atspi.StateType.FOCUSED), quoi + ': OK focused', 5)
+        attendre(lambda: ok[0].get_state_set().contains(Atspi.StateType.FOCUSED), quoi + ': OK focused')
         verifier(ok[0].get_state_set().contains(Atspi.StateType.FOCUSED), quoi + ': OK has the focus')
     return boite, textes, ok
 
@@ -111,13 +127,23 @@ def lire_alerte(app, titre, message, quoi):
 def fermer(app, ok, quoi):
     if ok:
         presser(ok[0])
-    fin = time.monotonic() + 10
+    fin = time.monotonic() + LIMITE
     while alerte(app) is not None and time.monotonic() < fin:
         time.sleep(0.05)
     verifier(alerte(app) is None, quoi + ': closed by OK')
 
 
+def fenetres_visibles(pid):
+    # The program's mapped X windows: its main window, then a menu or a box.
+    r = subprocess.run(['xdotool', 'search', '--onlyvisible', '--pid', str(pid)],
+                       capture_output=True, text=True)
+    return len(r.stdout.split())
+
+
 def main():
+    # libatspi's reply timeout (milliseconds), and the one for an application
+    # that is starting: a loaded machine or an emulator answers slowly.
+    Atspi.set_timeout(LIMITE * 1000, LIMITE * 1000)
     # What a screen reader does when it starts: accessibility on.
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     bus.call_sync('org.a11y.Bus', '/org/a11y/bus', 'org.freedesktop.DBus.Properties', 'Set',
@@ -130,23 +156,23 @@ def main():
     try:
         app = attendre(lambda: programme.poll() is None and application(programme.pid), 'the application on the bus')
         verifier(programme.poll() is None, 'the program runs')
-        fenetre = attendre(lambda: next((f for f in enfants(app) if f is not None and role(f) == 'frame'), None),
+        fenetre = attendre(lambda: next((f for f in enfants(app) if f is not None and role(f) == Atspi.Role.FRAME), None),
                            'the main window as a frame')
         verifier(fenetre.get_name() == 'Calculatrice V2.2', 'main window: frame named "Calculatrice V2.2" (got %r)'
                  % fenetre.get_name())
-        verifier(all(role(f) != 'filler' for f in enfants(app)), 'no top-level filler')
+        verifier(all(role(f) != Atspi.Role.FILLER for f in enfants(app)), 'no top-level filler')
 
         objets = list(descendants(fenetre))
-        touches = {d.get_name(): d for d in objets if role(d) == 'push button'}
+        touches = {d.get_name(): d for d in objets if role(d) == Atspi.Role.PUSH_BUTTON}
         attendus = ['Un', 'Deux', 'Trois', 'Quatre', 'Cinq', 'Six', 'Sept', 'Huit', 'Neuf', 'Zéro', 'Virgule',
                     'Égal', 'Divisé par', 'Multiplié par', 'Moins', 'Plus', 'Effacer', "Effacer l'entrée"]
         verifier(sorted(touches) == sorted(attendus), 'the 18 keys as push buttons with their French names (got %s)'
                  % sorted(touches))
         affichages = [d for d in objets if d.get_name() == 'Affichage']
-        if not verifier(len(affichages) == 1 and role(affichages[0]) == 'text', 'the display: text named "Affichage"'):
+        if not verifier(len(affichages) == 1 and role(affichages[0]) == Atspi.Role.TEXT, 'the display: text named "Affichage"'):
             raise SystemExit(1)
         affichage = affichages[0]
-        labels = sorted(d.get_name() for d in objets if role(d) == 'label')
+        labels = sorted(d.get_name() for d in objets if role(d) == Atspi.Role.LABEL)
         verifier(labels == sorted(['Un programme de Zelvor', 'Cliquer sur', 'les touches']),
                  'the three labels (got %s)' % labels)
 
@@ -159,7 +185,7 @@ def main():
                 del avant
 
         taper('Sept', 'Plus', 'Cinq', 'Égal')
-        attendre(lambda: texte(affichage) == '12', 'the display reading 12', 5)
+        attendre(lambda: texte(affichage) == '12', 'the display reading 12')
         verifier(texte(affichage) == '12', '7 + 5 = 12 through the Press actions, read through Text')
 
         taper('Effacer', 'Cinq', 'Divisé par', 'Zéro', 'Zéro')
@@ -170,14 +196,17 @@ def main():
 
         # The about box: the menu of a right click on the window's background.
         x, y = fenetre.get_position(Atspi.CoordType.SCREEN).x, fenetre.get_position(Atspi.CoordType.SCREEN).y
-        subprocess.run(['xdotool', 'mousemove', str(x + 10), str(y + 200), 'sleep', '0.3', 'click', '3'], check=True)
+        avant = fenetres_visibles(programme.pid)
+        subprocess.run(['xdotool', 'mousemove', str(x + 10), str(y + 200), 'click', '3'], check=True)
         # Qt keeps its pop-up menus out of the tree (a reader meets them
-        # through focus events): the item is chosen from the keyboard.
-        subprocess.run(['xdotool', 'sleep', '0.5', 'key', 'Down', 'Return'], check=True)
+        # through focus events): once the menu's window is mapped, the item
+        # is chosen from the keyboard.
+        attendre(lambda: fenetres_visibles(programme.pid) > avant, 'the right-click menu')
+        subprocess.run(['xdotool', 'key', 'Down', 'Return'], check=True)
         _, _, ok = lire_alerte(app, 'À propos de...', texte_a_propos(), 'about alert')
         fermer(app, ok, 'about alert')
 
-        mesurer(app, affichage, touches)
+        mesurer(app, affichage, touches, (10,) if LANCEUR else (10, 1 << 20))
     finally:
         programme.terminate()
         try:
@@ -193,7 +222,7 @@ def texte_a_propos():
     return os.environ.get('CALC_ABOUT_TEXT', '')
 
 
-def mesurer(app, affichage, touches):
+def mesurer(app, affichage, touches, longueurs):
     """A box quoting a display of a megabyte: it must open and answer as a
     short one does. The figures are printed beside those of a short box."""
     def chronos(boite_texte):
@@ -203,11 +232,11 @@ def mesurer(app, affichage, touches):
         for nom, appel in (
                 ('character count', lambda: t.get_character_count()),
                 ('name', lambda: boite_texte.get_name()),
-                ('100 characters', lambda: t.get_text(n // 2, n // 2 + 100)),
+                ('100 characters', lambda: texte_entre(t, n // 2, n // 2 + 100)),
                 ('line at the middle', lambda: t.get_text_at_offset(n // 2, Atspi.TextBoundaryType.LINE_START)),
                 ('word at the middle', lambda: t.get_text_at_offset(n // 2, Atspi.TextBoundaryType.WORD_START)),
                 ('sentence at the middle', lambda: t.get_text_at_offset(n // 2, Atspi.TextBoundaryType.SENTENCE_START)),
-                ('whole text', lambda: t.get_text(0, n))):
+                ('whole text', lambda: texte_entre(t, 0, n))):
             debut = time.perf_counter()
             for _ in range(5):
                 appel()
@@ -216,10 +245,10 @@ def mesurer(app, affichage, touches):
 
     editable = affichage.get_editable_text_iface()
     resultats = []
-    for longueur in (10, 1 << 20):
+    for longueur in longueurs:
         contenu = 'x' * (longueur - 1) + 'a'
         editable.set_text_contents(contenu)
-        attendre(lambda: affichage.get_text_iface().get_character_count() == longueur, 'the display filled', 30)
+        attendre(lambda: affichage.get_text_iface().get_character_count() == longueur, 'the display filled')
         presser(touches['Plus'])
         message = "'%s' n'est pas une valeur en virgule flottante correcte." % contenu
         debut = time.perf_counter()

@@ -10,6 +10,17 @@ LANCEUR=${2:-}
 ICI=$(cd "$(dirname "$0")" && pwd)
 
 echec() { echo "atspi: FAILED: $*" >&2; exit 1; }
+# Every wait is for something to happen, within a limit a loaded machine
+# keeps to (seconds; four times longer under an emulator). The client uses
+# the same limits.
+LIMITE=$((${#LANCEUR} ? 240 : 60))
+attendre() {
+    local fin=$((SECONDS + LIMITE))
+    until "$@"; do
+        ((SECONDS < fin)) || return 1
+        sleep 0.1
+    done
+}
 outil() { command -v "$1" >/dev/null 2>&1 || echec "tool '$1' is missing (Debian package $2)"; }
 outil Xvfb xvfb
 outil xdotool xdotool
@@ -42,15 +53,13 @@ essai() {
     # each time the last one leaves and may refuse the program meanwhile.
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$TRAVAIL/ecran" 2>"$TRAVAIL/xvfb.log" &
     XVFB_PID=$!
-    for _ in $(seq 100); do [[ -s $TRAVAIL/ecran ]] && break; sleep 0.1; done
-    [[ -s $TRAVAIL/ecran ]] || echec "Xvfb did not start: $(cat "$TRAVAIL/xvfb.log")"
+    attendre test -s "$TRAVAIL/ecran" || echec "Xvfb did not start: $(cat "$TRAVAIL/xvfb.log")"
     export DISPLAY=:$(head -n1 "$TRAVAIL/ecran")
-    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-    xdotool getdisplaygeometry >/dev/null 2>&1 || echec "Xvfb on $DISPLAY does not answer"
+    attendre xdotool getdisplaygeometry >/dev/null 2>&1 || echec "Xvfb on $DISPLAY does not answer"
     local code
     env -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
         HOME="$TRAVAIL/home" XDG_RUNTIME_DIR="$TRAVAIL/run" LC_ALL=fr_FR.UTF-8 \
-        timeout -s KILL 170 dbus-run-session -- \
+        timeout -s KILL "$((LIMITE * 14))" dbus-run-session -- \
         /usr/bin/python3 "$ICI/atspi_client.py" "$TRAVAIL/calculatrice" calculatrice "$LANCEUR"
     code=$?
     if [[ $code != 0 ]]; then

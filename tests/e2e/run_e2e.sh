@@ -15,6 +15,17 @@ FERMER=$3
 read -r -a LANCEUR <<<"${4:-}"
 
 echec() { echo "e2e: FAILED: $*" >&2; exit 1; }
+# Every wait is for something to happen, within a limit a loaded machine
+# keeps to (seconds; four times longer under an emulator).
+LIMITE=$((${#LANCEUR[@]} ? 240 : 60))
+# attendre COMMAND...: runs it until it succeeds or the limit passes.
+attendre() {
+    local fin=$((SECONDS + LIMITE))
+    until "$@"; do
+        ((SECONDS < fin)) || return 1
+        sleep 0.1
+    done
+}
 outil() { command -v "$1" >/dev/null 2>&1 || echec "tool '$1' is missing (Debian package $2)"; }
 outil Xvfb xvfb
 outil xdotool xdotool
@@ -39,8 +50,7 @@ trap nettoyer EXIT
 # An X server on the first free display, which it tells us itself.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TRAVAIL/ecran" 2>"$TRAVAIL/xvfb.log" &
 XVFB_PID=$!
-for _ in $(seq 100); do [[ -s $TRAVAIL/ecran ]] && break; sleep 0.1; done
-[[ -s $TRAVAIL/ecran ]] || echec "Xvfb did not start: $(cat "$TRAVAIL/xvfb.log")"
+attendre test -s "$TRAVAIL/ecran" || echec "Xvfb did not start: $(cat "$TRAVAIL/xvfb.log")"
 export DISPLAY=:$(head -n1 "$TRAVAIL/ecran")
 
 # Run under a name with dots and capitals: the error box's caption, the
@@ -54,7 +64,7 @@ env -u QT_QPA_PLATFORM HOME="$TRAVAIL/home" XDG_RUNTIME_DIR="$TRAVAIL/run" LC_AL
     >"$TRAVAIL/calc.log" 2>&1 &
 CALC_PID=$!
 
-FENETRE=$(timeout 20 xdotool search --sync --onlyvisible --name '^Calculatrice V2\.2$' | head -n1)
+FENETRE=$(timeout "$LIMITE" xdotool search --sync --onlyvisible --name '^Calculatrice V2\.2$' | head -n1)
 [[ -n $FENETRE ]] || echec "the window did not show: $(cat "$TRAVAIL/calc.log")"
 
 # No window manager here: the window stands exactly where it asked to be.
@@ -77,10 +87,10 @@ touches() {
 # Copies with Ctrl+C from the focused window and waits until the clipboard
 # holds $1 (the copy reaches the clipboard asynchronously).
 copie_attendue() {
-    local attendu=$1 lu=
-    for _ in $(seq 50); do
+    local attendu=$1 lu= fin=$((SECONDS + LIMITE))
+    while ((SECONDS < fin)); do
         xdotool key --clearmodifiers ctrl+c
-        lu=$(timeout 2 xclip -o -selection clipboard 2>/dev/null)
+        lu=$(timeout 10 xclip -o -selection clipboard 2>/dev/null)
         [[ $lu == "$attendu" ]] && return 0
         sleep 0.2
     done
@@ -111,17 +121,14 @@ fi
 
 # A division by zero: the error box, captioned with the application title.
 touches Clear 5 / 0 0 =
-BOITE=$(timeout 20 xdotool search --sync --onlyvisible --name '^Calc$' | head -n1)
+BOITE=$(timeout "$LIMITE" xdotool search --sync --onlyvisible --name '^Calc$' | head -n1)
 [[ -n $BOITE ]] || echec "no error box captioned «Calc»"
 xdotool windowfocus --sync "$BOITE"
 copie_attendue "Division par zéro en virgule flottante."
 import -window root "$ARTEFACTS/e2e-boite-erreur.png" || echec "no screenshot"
 xdotool key Return
-for _ in $(seq 100); do
-    [[ -z $(xdotool search --onlyvisible --name '^Calc$') ]] && break
-    sleep 0.1
-done
-[[ -z $(xdotool search --onlyvisible --name '^Calc$') ]] || echec "the error box did not close on Return"
+boite_fermee() { [[ -z $(xdotool search --onlyvisible --name '^Calc$') ]]; }
+attendre boite_fermee || echec "the error box did not close on Return"
 kill -0 "$CALC_PID" 2>/dev/null || echec "the program ended after the error box"
 
 # It carries on: the fault left nothing behind.
@@ -130,8 +137,8 @@ affichage_attendu 2
 
 # Closing the window ends the program with exit code 0.
 "${LANCEUR[@]}" "$FERMER" "$FENETRE"
-for _ in $(seq 100); do kill -0 "$CALC_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$CALC_PID" 2>/dev/null && echec "the program did not end when its window was closed"
+programme_fini() { ! kill -0 "$CALC_PID" 2>/dev/null; }
+attendre programme_fini || echec "the program did not end when its window was closed"
 wait "$CALC_PID"
 CODE=$?
 CALC_PID=

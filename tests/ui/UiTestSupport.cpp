@@ -86,7 +86,7 @@ bool NouvelleFiche() {
     Application->CreateForm(Form1);
     Form1->show();
     Form1->activateWindow();
-    return QTest::qWaitForWindowActive(Form1);
+    return QTest::qWaitForWindowActive(Form1, kAttenteMs);
 }
 
 void CliquerEn(QWidget* cible, QPoint pos, Qt::MouseButton bouton) {

@@ -7,12 +7,32 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
 class KeyButton;
 class MessageDialog;
 class QWidget;
+
+// How long a test waits for something the window does (a box, a menu, the
+// focus): generous, since the machine may be loaded, and only the failing
+// case waits that long.
+inline constexpr int kAttenteMs = 60000;
+
+// Waits until expr holds (processing events), then checks it: QVERIFY and
+// QCOMPARE with a wait in front. Written out rather than QTRY_VERIFY and
+// QTRY_COMPARE, whose five-second limit a busy machine can pass.
+#define ATTENDRE_QUE(expr)                                                         \
+    do {                                                                            \
+        if (!QTest::qWaitFor([&]() { return static_cast<bool>(expr); }, kAttenteMs)) \
+            QVERIFY2(expr, "still false after waiting");                            \
+    } while (false)
+#define ATTENDRE_EGAL(actual, expected)                                                  \
+    do {                                                                                  \
+        if (!QTest::qWaitFor([&]() { return (actual) == (expected); }, kAttenteMs)) \
+            QCOMPARE(actual, expected);                                                   \
+    } while (false)
 
 // Before the application object exists: offscreen platform, a temporary
 // HOME and runtime folder, a French locale (decimal comma).

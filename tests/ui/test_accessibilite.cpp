@@ -100,7 +100,7 @@ private slots:
             QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(boite.BoutonOK());
             QCOMPARE(ok->role(), QAccessible::Button);
             QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("OK"));
-            QTRY_VERIFY(ok->state().focused);  // once the box is active
+            ATTENDRE_QUE(ok->state().focused);  // once the box is active
         };
         if (touches.isEmpty()) Form1->proposde1->trigger();
         else Touches(touches);

@@ -296,10 +296,10 @@ private slots:
         QWidget autre;
         autre.show();
         autre.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&autre));
+        QVERIFY(QTest::qWaitForWindowActive(&autre, kAttenteMs));
         QVERIFY(!MontreUneSelection(Champ()));
         Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QVERIFY(QTest::qWaitForWindowActive(Form1, kAttenteMs));
         QVERIFY(Champ()->hasFocus());
         QCOMPARE(Champ()->selectedText(), QStringLiteral("23"));
         QVERIFY(MontreUneSelection(Champ()));

@@ -96,7 +96,7 @@ private slots:
             Application->Initialize();
             Application->CreateForm(Form1);
             QTimer::singleShot(0, Form1, [&] {
-                vueActive = Form1->isVisible() && QTest::qWaitForWindowActive(Form1) &&
+                vueActive = Form1->isVisible() && QTest::qWaitForWindowActive(Form1, kAttenteMs) &&
                             QApplication::focusWidget() == Form1->EditChiffres;
                 Form1->close();
             });
@@ -137,7 +137,7 @@ private slots:
         inerte.setEnabled(false);
         inerte.show();
         Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QVERIFY(QTest::qWaitForWindowActive(Form1, kAttenteMs));
         Touche("5")->setFocus();
 
         QList<bool> activees;
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(Form1->isEnabled());
         QVERIFY(autre.isEnabled());
         QVERIFY(!inerte.isEnabled());
-        QTRY_COMPARE(QApplication::activeWindow(), Form1);
+        ATTENDRE_EGAL(QApplication::activeWindow(), Form1);
         QCOMPARE(QApplication::focusWidget(), Touche("5"));
     }
 
@@ -164,7 +164,7 @@ private slots:
         Form1->EditChiffres->setSelection(1, 2);
         Application->MessageBox(QStringLiteral("x"), QStringLiteral("y"), QMessageBox::NoIcon);
         QCOMPARE(TextesDesBoites().size(), 1);
-        QTRY_COMPARE(QApplication::focusWidget(), Form1->EditChiffres);
+        ATTENDRE_EGAL(QApplication::focusWidget(), Form1->EditChiffres);
         QCOMPARE(Form1->EditChiffres->selectedText(), QStringLiteral("23"));
     }
 

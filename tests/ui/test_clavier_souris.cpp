@@ -172,7 +172,7 @@ private slots:
         QWidget* w = cible == QLatin1String("Form1") ? Form1 : Form1->findChild<QWidget*>(cible);
         if (point.isNull()) point = w->rect().center();
         CliquerEn(w, point, Qt::RightButton);
-        QTRY_VERIFY(Form1->PopupMenu1->isVisible());
+        ATTENDRE_QUE(Form1->PopupMenu1->isVisible());
         QCOMPARE(Form1->PopupMenu1->pos(), w->mapToGlobal(point));
         // A right click does not take the focus from the display.
         QCOMPARE(NomDuFocus(), QStringLiteral("EditChiffres"));
@@ -184,7 +184,7 @@ private slots:
     void clicDroitSurLAffichage() {
         Touche("4")->setFocus();
         Cliquer(Form1->EditChiffres, Qt::RightButton);
-        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        ATTENDRE_QUE(QApplication::activePopupWidget() != nullptr);
         QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("qt_edit_menu"));
         QVERIFY(!Form1->PopupMenu1->isVisible());
         QCOMPARE(Form1->EditChiffres, QApplication::focusWidget());
@@ -195,7 +195,7 @@ private slots:
         // Shift+F10 on a key.
         Cliquer(Touche("8"));
         Appuyer(Qt::Key_F10, Qt::ShiftModifier);
-        QTRY_VERIFY(Form1->PopupMenu1->isVisible());
+        ATTENDRE_QUE(Form1->PopupMenu1->isVisible());
         QCOMPARE(Form1->PopupMenu1->pos(), coin);
         FermerLesMenus();
 
@@ -205,14 +205,14 @@ private slots:
         QContextMenuEvent demande(QContextMenuEvent::Keyboard, QPoint(5, 5),
                                   Touche("x")->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(Touche("x"), &demande);
-        QTRY_VERIFY(Form1->PopupMenu1->isVisible());
+        ATTENDRE_QUE(Form1->PopupMenu1->isVisible());
         QCOMPARE(Form1->PopupMenu1->pos(), coin);
         FermerLesMenus();
 
         // Shift+F10 in the display opens the display's own menu.
         Form1->EditChiffres->setFocus();
         Appuyer(Qt::Key_F10, Qt::ShiftModifier);
-        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        ATTENDRE_QUE(QApplication::activePopupWidget() != nullptr);
         QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("qt_edit_menu"));
         QVERIFY(!Form1->PopupMenu1->isVisible());
     }
@@ -239,7 +239,7 @@ private slots:
             cliquee = Affichage() != QStringLiteral("35");
         };
         CliquerEn(Touche("2"), QPoint(4, 4), Qt::RightButton);
-        QTRY_VERIFY(Form1->PopupMenu1->isVisible());
+        ATTENDRE_QUE(Form1->PopupMenu1->isVisible());
         QMenu* menu = Form1->PopupMenu1;
         QTest::mouseClick(menu->windowHandle(), bouton, {},
                           menu->actionGeometry(Form1->proposde1).center());
@@ -258,7 +258,7 @@ private slots:
 
         // Nothing else changed, and the window is back in charge.
         QVERIFY(Form1->isEnabled());
-        QTRY_COMPARE(QApplication::activeWindow(), Form1);
+        ATTENDRE_EGAL(QApplication::activeWindow(), Form1);
         QCOMPARE(NomDuFocus(), QStringLiteral("Button5"));
         QCOMPARE(Affichage(), QStringLiteral("35"));
         QCOMPARE(Moteur.Nombre1, nombre1);

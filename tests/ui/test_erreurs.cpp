@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(apresClics, QString());
         // Active and in charge again, the clicked key still focused.
         QVERIFY(Form1->isEnabled());
-        QTRY_COMPARE(QApplication::activeWindow(), Form1);
+        ATTENDRE_EGAL(QApplication::activeWindow(), Form1);
         QCOMPARE(QApplication::focusWidget(), Touche("-"));
         Touches("[7]");
         QCOMPARE(Affichage(), QStringLiteral("7"));
@@ -208,7 +208,7 @@ private slots:
         Touche("1")->grabMouse();
         QCOMPARE(QWidget::mouseGrabber(), Touche("1"));
         Form1->PopupMenu1->popup(Form1->mapToGlobal(QPoint(10, 10)));
-        QTRY_VERIFY(Form1->PopupMenu1->isVisible());
+        ATTENDRE_QUE(Form1->PopupMenu1->isVisible());
         Application->ReportError(calc::ConversionError("x"));
         QCOMPARE(TextesDesBoites(),
                  QStringList{QStringLiteral("'x' n'est pas une valeur en virgule flottante correcte.")});
