@@ -39,7 +39,7 @@ phase "root"
 
 # The sources as committed or changed in this tree, without its builds.
 mkdir -p "$WORK/src"
-tar -C "$ROOT" --exclude=./.git --exclude='./build*' --exclude=./dist --exclude=./fuzz/corpus-work -cf - . |
+tar -C "$ROOT" --exclude=./.git --exclude=./build --exclude='./build-*' --exclude=./dist --exclude=./fuzz/corpus-work -cf - . |
   tar -C "$WORK/src" -xf -
 
 # Inside a mount namespace of its own, so that every mount goes away with it,

@@ -4,6 +4,7 @@
 // make_test_locales.sh, through LOCPATH.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -70,6 +71,7 @@ TEST_F(LocalesGenerees, TableAgreesWithTheCLibraryOnEveryGeneratedLocale) {
     }
     // C.UTF-8 is built in; the others come from make_test_locales.sh.
     EXPECT_GE(comparees, 15) << "fewer locales generated than make_test_locales.sh makes";
+    std::printf("table and C library compared on %d of the %zu listed locales\n", comparees, noms.size());
 }
 
 TEST_F(LocalesGenerees, WhatTheOldTableGotWrong) {
@@ -102,6 +104,7 @@ TEST(TableauDesSeparateurs, CoversEveryLocaleTheMachineLists) {
         const std::size_t arobase = nom.find('@');
         if (point != std::string::npos && arobase != std::string::npos && arobase > point)
             source += nom.substr(arobase);
+        if (source == "C" || source == "POSIX") continue;  // built into the C library: "."
         if (!calc::SeparateurDuTableauConnait(source.c_str())) {
             ADD_FAILURE() << nom << " (source " << source << ") is not in the table";
             if (++absentes > 20) break;
