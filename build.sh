@@ -79,15 +79,21 @@ case "${1:-}" in
     # in as scripts/ci-*.sh; CALC_CI_SUITES, when set, names those to run
     # ("ci-package ci-fuzz"; empty for none).
     status=0
+    timings=("install and build $SECONDS s")
+    start=$SECONDS
     (cd "$BUILD" && ctest --output-on-failure -j"$(nproc)") || status=1
+    timings+=("ctest $((SECONDS - start)) s")
     for extra in scripts/ci-*.sh; do
       [[ -e "$extra" ]] || continue
       if [[ -n ${CALC_CI_SUITES+set} && " $CALC_CI_SUITES " != *" $(basename "$extra" .sh) "* ]]; then
         continue
       fi
       echo "== $extra"
+      start=$SECONDS
       bash "$extra" || status=1
+      timings+=("$(basename "$extra" .sh) $((SECONDS - start)) s")
     done
+    echo "build.sh test: ${timings[*]/%/;} $SECONDS s in all"
     exit $status
     ;;
   package)

@@ -4,8 +4,9 @@
 # command a Debian 13 user runs, ./build.sh test, limited to the suites
 # below: the GCC build of everything with warnings as errors and the whole
 # ctest suite (window tests, end to end under Xvfb, AT-SPI), the clang
-# Release suite, and the Debian package with lintian and appstream. The ARM64
-# cross run, the fuzzing and the sanitizers stay with the host's run.
+# Release suite, the Debian package with lintian and appstream, and the
+# sanitizer suite (LeakSanitizer's suppressions meet glibc 2.41 there). The
+# ARM64 cross run and the fuzzing stay with the host's run.
 #
 # The sources are copied to build-debian13/src (mounted as /src in the root),
 # where the root's builds and package land; the root itself is only read and
@@ -18,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 WORK=${DEBIAN13_BUILD_DIR:-$ROOT/build-debian13}
-SUITES=${CALC_DEBIAN13_SUITES:-"ci-clang-release ci-package"}
+SUITES=${CALC_DEBIAN13_SUITES:-"ci-clang-release ci-package ci-sanitizers"}
 
 . /etc/os-release
 if [[ ${ID:-} == debian && ${VERSION_ID:-} == 13 ]]; then
