@@ -23,6 +23,7 @@ outil weston weston
 outil weston-screenshooter weston
 outil Xwayland xwayland
 outil xwininfo x11-utils
+outil xprop x11-utils
 outil dbus-run-session dbus
 [[ -x /usr/bin/python3 ]] || echec "/usr/bin/python3 is missing (Debian package python3)"
 [[ -x /usr/libexec/at-spi-bus-launcher ]] || echec "at-spi-bus-launcher is missing (Debian package at-spi2-core)"

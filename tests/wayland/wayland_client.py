@@ -90,10 +90,9 @@ def texte(acc):
 
 
 def presser(acc):
-    action = acc.get_action_iface()
-    noms = [action.get_action_name(i) for i in range(action.get_n_actions())]
+    noms = [acc.get_action_name(i) for i in range(acc.get_n_actions())]
     if verifier('Press' in noms, '%s has a Press action (%s)' % (acc.get_name(), noms)):
-        action.do_action(noms.index('Press'))
+        acc.do_action(noms.index('Press'))
         # Qt's press is an animated click: the key stays down a moment and
         # clicks when it comes up; a second press before then is lost.
         attendre(lambda: not etat(acc, Atspi.StateType.PRESSED), '%s up again' % acc.get_name())
@@ -202,6 +201,69 @@ def arreter(programme):
             programme.wait()
 
 
+class Calculatrice:
+    """The window's accessible objects, found as a screen reader finds them."""
+
+    def __init__(self, app, fenetre):
+        self.app = app
+        self.fenetre = fenetre
+        verifier(fenetre.get_name() == 'Calculatrice V2.2', 'main window: frame named "Calculatrice V2.2" (got %r)'
+                 % fenetre.get_name())
+        objets = list(descendants(fenetre))
+        self.touches = {d.get_name(): d for d in objets if d.get_role() == BOUTON}
+        attendus = ['Un', 'Deux', 'Trois', 'Quatre', 'Cinq', 'Six', 'Sept', 'Huit', 'Neuf', 'Zéro', 'Virgule',
+                    'Égal', 'Divisé par', 'Multiplié par', 'Moins', 'Plus', 'Effacer', "Effacer l'entrée"]
+        if not verifier(sorted(self.touches) == sorted(attendus),
+                        'the 18 keys as buttons with their French names (got %s)' % sorted(self.touches)):
+            raise SystemExit(1)
+        affichages = [d for d in objets if d.get_name() == 'Affichage' and d.get_role() == Atspi.Role.TEXT]
+        if not verifier(len(affichages) == 1, 'the display: text named "Affichage"'):
+            raise SystemExit(1)
+        self.affichage = affichages[0]
+
+    def taper(self, *noms, attendu):
+        for nom in noms:
+            presser(self.touches[nom])
+        attendre(lambda: texte(self.affichage) == attendu, 'the display reading %r' % attendu)
+
+    def calcul(self):
+        self.taper('Sept', 'Plus', 'Cinq', 'Égal', attendu='12')
+        verifier(texte(self.affichage) == '12', '7 + 5 = 12 through the Press actions, read through Text')
+
+    def ouvrir_erreur(self):
+        """[5][/][0][0][=]: the error alert, modal, over a window that takes
+        no key meanwhile. Returns its OK button."""
+        self.taper('Effacer', 'Cinq', 'Divisé par', 'Zéro', 'Zéro', attendu='00')
+        presser(self.touches['Égal'])
+        boite = attendre(lambda: alerte(self.app), 'the error alert')
+        verifier(boite.get_name() == TITRE, 'error alert named %r (got %r)' % (TITRE, boite.get_name()))
+        verifier(etat(boite, Atspi.StateType.MODAL), 'the error alert is modal')
+        lus = [texte(d) for d in descendants(boite) if d.get_role() == Atspi.Role.LABEL]
+        verifier('Division par zéro en virgule flottante.' in lus, 'the alert reads the message (got %r)' % lus)
+        ok = [d for d in descendants(boite) if d.get_role() == BOUTON and d.get_name() == 'OK']
+        if not verifier(len(ok) == 1, 'the alert has one OK button'):
+            raise SystemExit(1)
+        un = self.touches['Un']
+        verifier(not etat(un, Atspi.StateType.SENSITIVE), 'while the box is open the keys are disabled')
+        # A disabled key offers no Press action; if one were offered, it must
+        # change nothing.
+        noms = [un.get_action_name(i) for i in range(un.get_n_actions())]
+        if 'Press' in noms:
+            un.do_action(noms.index('Press'))
+            attendre(lambda: not etat(un, Atspi.StateType.PRESSED), 'Un up again')
+        verifier(texte(self.affichage) == '00', 'a key pressed while the box is open changes nothing (actions: %s)'
+                 % noms)
+        return ok[0]
+
+    def fermer_erreur(self, ok):
+        presser(ok)
+        attendre(lambda: alerte(self.app) is None, 'the alert closed by OK')
+        verifier(texte(self.affichage) == '00', 'the display keeps «00» after the error')
+        attendre(lambda: etat(self.touches['Un'], Atspi.StateType.SENSITIVE), 'the keys enabled again')
+        self.taper('Effacer', 'Sept', attendu='7')
+        verifier(True, 'the window takes keys again once the box is closed')
+
+
 def session_wayland():
     env = dict(os.environ)
     for variable in ('DISPLAY', 'QT_QPA_PLATFORM', 'CALC_X_DISPLAY'):
@@ -215,71 +277,28 @@ def session_wayland():
                  'with no X display the program speaks Wayland to the compositor (binds xdg_wm_base)')
         verifier(len(applications(programme.pid)) == 1, 'one accessible application for the process (got %d)'
                  % len(applications(programme.pid)))
-        verifier(fenetre.get_name() == 'Calculatrice V2.2', 'main window: frame named "Calculatrice V2.2" (got %r)'
-                 % fenetre.get_name())
-        objets = list(descendants(fenetre))
-        touches = {d.get_name(): d for d in objets if d.get_role() == BOUTON}
-        attendus = ['Un', 'Deux', 'Trois', 'Quatre', 'Cinq', 'Six', 'Sept', 'Huit', 'Neuf', 'Zéro', 'Virgule',
-                    'Égal', 'Divisé par', 'Multiplié par', 'Moins', 'Plus', 'Effacer', "Effacer l'entrée"]
-        if not verifier(sorted(touches) == sorted(attendus), 'the 18 keys as buttons with their French names (got %s)'
-                        % sorted(touches)):
-            raise SystemExit(1)
-        affichages = [d for d in objets if d.get_name() == 'Affichage' and d.get_role() == Atspi.Role.TEXT]
-        if not verifier(len(affichages) == 1, 'the display: text named "Affichage"'):
-            raise SystemExit(1)
-        affichage = affichages[0]
-
-        def taper(*noms, attendu):
-            for nom in noms:
-                presser(touches[nom])
-            attendre(lambda: texte(affichage) == attendu, 'the display reading %r' % attendu)
-
-        taper('Sept', 'Plus', 'Cinq', 'Égal', attendu='12')
-        verifier(texte(affichage) == '12', '7 + 5 = 12 through the Press actions, read through Text')
+        calc = Calculatrice(app, fenetre)
+        calc.calcul()
         capture('wayland-12.png')
-
-        taper('Effacer', 'Cinq', 'Divisé par', 'Zéro', 'Zéro', attendu='00')
-        presser(touches['Égal'])
-        boite = attendre(lambda: alerte(app), 'the error alert')
-        verifier(boite.get_name() == TITRE, 'error alert named %r (got %r)' % (TITRE, boite.get_name()))
-        verifier(etat(boite, Atspi.StateType.MODAL), 'the error alert is modal')
-        lus = [texte(d) for d in descendants(boite) if d.get_role() == Atspi.Role.LABEL]
-        verifier('Division par zéro en virgule flottante.' in lus, 'the alert reads the message (got %r)' % lus)
-        ok = [d for d in descendants(boite) if d.get_role() == BOUTON and d.get_name() == 'OK']
-        if not verifier(len(ok) == 1, 'the alert has one OK button'):
-            raise SystemExit(1)
+        ok = calc.ouvrir_erreur()
         # The box is the window's child for the compositor: its toplevel
         # names the window's as parent.
         crees, parents = attendre(lambda: (lambda t: t if len(t[0]) >= 2 and t[0][1] in t[1] else None)
                                   (toplevels(journal)), 'the box made a child of the window')
         verifier(parents.get(crees[1]) == crees[0], 'the box is the transient child of the calculator window '
                  '(toplevels %s, parents %s)' % (crees, parents))
-        # Modal: the keys are disabled and a press on one changes nothing.
-        verifier(not etat(touches['Un'], Atspi.StateType.SENSITIVE), 'while the box is open the keys are disabled')
-        # A disabled key offers no Press action; if one were offered, it must
-        # change nothing.
-        action = touches['Un'].get_action_iface()
-        noms = [action.get_action_name(i) for i in range(action.get_n_actions())]
-        if 'Press' in noms:
-            action.do_action(noms.index('Press'))
-            attendre(lambda: not etat(touches['Un'], Atspi.StateType.PRESSED), 'Un up again')
-        verifier(texte(affichage) == '00', 'a key pressed while the box is open changes nothing (actions: %s)'
-                 % noms)
         capture('wayland-alerte.png')
         if any('get_keyboard(' in l for l in protocole(journal)):
-            attendre(lambda: etat(ok[0], Atspi.StateType.FOCUSED), 'OK focused')
+            attendre(lambda: etat(ok, Atspi.StateType.FOCUSED), 'OK focused')
             verifier(True, 'OK has the focus')
         else:
             print('note: this compositor gives no keyboard (no wl_seat), so no window is ever active and '
                   'focus cannot be checked here', flush=True)
-        presser(ok[0])
-        attendre(lambda: alerte(app) is None, 'the alert closed by OK')
-        verifier(texte(affichage) == '00', 'the display keeps «00» after the error')
-        attendre(lambda: etat(touches['Un'], Atspi.StateType.SENSITIVE), 'the keys enabled again')
-        taper('Effacer', 'Sept', attendu='7')
-        verifier(True, 'the window takes keys again once the box is closed')
+        calc.fermer_erreur(ok)
         print('note: the about box opens from a right click or the menu key; a compositor without a '
               'seat has neither, so it is left to the X11 tests', flush=True)
+        print('note: the title bar Qt 6.4 draws on Wayland has a maximize box whatever the window asks; '
+              'the window\'s own hints are checked in the X session', flush=True)
         verifier(programme.poll() is None, 'the program still runs')
     finally:
         arreter(programme)
@@ -287,6 +306,32 @@ def session_wayland():
     # a compositor with no seat, which no real desktop lacks.
     bruit = [l for l in lignes_hors_protocole(journal) if 'gdk_seat_get_keyboard' not in l]
     verifier(not bruit, 'nothing on standard error but the protocol log (got %r)' % bruit[:10])
+
+
+def proprietes_x(identifiant):
+    """The frame hints (_MOTIF_WM_HINTS: flags, functions, decorations) and
+    the owner (WM_TRANSIENT_FOR) of an X window."""
+    sortie = subprocess.run(['xprop', '-id', identifiant, '_MOTIF_WM_HINTS', 'WM_TRANSIENT_FOR'], env=env_x(),
+                            capture_output=True, text=True, timeout=60 * FACTEUR).stdout
+    m = re.search(r'_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)', sortie)
+    indices = tuple(int(v, 16) for v in m.groups()) if m else None
+    m = re.search(r'WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+)', sortie)
+    return indices, int(m.group(1), 16) if m else None
+
+
+# Motif's frame hints: which functions and decorations the window manager offers.
+MWM_FONCTIONS, MWM_DECORATIONS = 1, 2
+MWM_FUNC = {'resize': 2, 'move': 4, 'minimize': 8, 'maximize': 16, 'close': 32}
+MWM_DECOR = {'border': 2, 'resizeh': 4, 'title': 8, 'menu': 16, 'minimize': 32, 'maximize': 64}
+
+
+def offerts(indices):
+    if indices is None:
+        return None
+    drapeaux, fonctions, decorations = indices
+    f = {n for n, b in MWM_FUNC.items() if fonctions & b} if drapeaux & MWM_FONCTIONS else set(MWM_FUNC)
+    d = {n for n, b in MWM_DECOR.items() if decorations & b} if drapeaux & MWM_DECORATIONS else set(MWM_DECOR)
+    return f, d
 
 
 def session_x11():
@@ -312,7 +357,37 @@ def session_x11():
             verifier(True, 'the window stands at its designed place: frame at 198,114, client area at %d,%d' % (x, y))
         except SystemExit:
             verifier(False, 'the window stands at its designed place (got %s)' % fenetres_x('Calculatrice V2.2'))
-        capture('x11.png')
+        indices, _ = proprietes_x(identifiant)
+        fonctions, decorations = offerts(indices) or (set(), set())
+        verifier(indices is not None and 'maximize' not in fonctions | decorations and
+                 {'resize', 'minimize', 'close'} <= fonctions and 'minimize' in decorations,
+                 'the window asks for no maximize box, and for minimize, close and a sizeable border '
+                 '(functions %s, decorations %s)' % (sorted(fonctions), sorted(decorations)))
+
+        calc = Calculatrice(app, fenetre)
+        calc.calcul()
+        ok = calc.ouvrir_erreur()
+        boites = attendre(lambda: fenetres_x(TITRE), 'the box on the X display')
+        indices, proprietaire = proprietes_x(boites[0][0])
+        verifier(proprietaire == int(identifiant, 16), 'the box is transient for the calculator window '
+                 '(WM_TRANSIENT_FOR %s, window %s)' % (proprietaire and hex(proprietaire), identifiant))
+        fonctions, decorations = offerts(indices) or ({'?'}, {'?'})
+        verifier(not {'minimize', 'maximize'} & (fonctions | decorations),
+                 'the box asks for no minimize or maximize box (functions %s, decorations %s)'
+                 % (sorted(fonctions), sorted(decorations)))
+        attendre(lambda: etat(ok, Atspi.StateType.FOCUSED), 'OK focused')
+        verifier(True, 'OK has the focus')
+        capture('x11-alerte.png')
+        calc.fermer_erreur(ok)
+        # The program asks for its window to be activated again, but weston's
+        # X window manager leaves the focus where the box took it (the same
+        # before the box had the window as owner): told, not judged.
+        try:
+            attendre(lambda: etat(fenetre, Atspi.StateType.ACTIVE), 'the calculator window active again', 20)
+            print('note: the calculator window is active again', flush=True)
+        except SystemExit:
+            print('note: weston\'s X window manager did not make the calculator window active again', flush=True)
+
         subprocess.run(LANCEUR + [FERMER, identifiant], env=env_x(), check=True, timeout=60 * FACTEUR)
         try:
             code = programme.wait(60 * FACTEUR)
