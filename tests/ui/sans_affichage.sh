@@ -35,4 +35,6 @@ essai "no display variable"
 essai "a display nobody serves" DISPLAY=:97
 essai "xcb asked for, no display" QT_QPA_PLATFORM=xcb
 essai "an unknown platform" QT_QPA_PLATFORM=nulle-part
+essai "a Wayland display nobody serves" WAYLAND_DISPLAY=personne
+essai "X and Wayland displays nobody serves" DISPLAY=:97 WAYLAND_DISPLAY=personne
 exit $((echecs > 0))

@@ -3,9 +3,10 @@
 # memory with its software renderer, with XWayland beside it, in a runtime
 # folder and a D-Bus session of its own (the accessibility bus and its
 # registry start from at-spi2-core inside it). wayland_client.py then starts
-# the real program three times: with no X display (native Wayland), with
-# both displays (the program must pick X), and with both displays and
-# QT_QPA_PLATFORM=wayland (the user's choice).
+# the real program: with no X display (native Wayland), with an X display
+# that does not answer (Wayland all the same), with both displays (the
+# program must pick X), and with both displays and QT_QPA_PLATFORM=wayland
+# (the user's choice).
 #   run_wayland.sh PROGRAM ARTEFACTS CLOSER [LAUNCHER]
 # CLOSER asks an X window to close as a window manager does (tests/e2e).
 # LAUNCHER, in a cross build, is the emulator that runs the program: every
@@ -113,6 +114,7 @@ session() {
         "$FERMER" "$LANCEUR" || { echecs=$((echecs + 1)); echo "== session $1 failed" >&2; }
 }
 session wayland
+session x-dead
 if [[ -n $X ]]; then
     session x11
     session wayland-asked

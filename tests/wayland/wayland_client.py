@@ -15,6 +15,8 @@ SESSION is one of
                  closing it ends the program with exit code 0.
   wayland-asked  both displays and QT_QPA_PLATFORM=wayland: the user's
                  choice wins.
+  x-dead         an X display that nobody serves beside the Wayland one:
+                 the program falls back to Wayland.
 
 Runs inside its own D-Bus session (see run_wayland.sh), with
 WAYLAND_DISPLAY and XDG_RUNTIME_DIR naming the compositor, and
@@ -413,13 +415,30 @@ def session_wayland_demandee():
         arreter(programme)
 
 
+def session_x_mort():
+    # An X display named but not served, a Wayland one that works: X is
+    # tried first, then Wayland.
+    mort = next(':%d' % n for n in range(9990, 10000) if not os.path.exists('/tmp/.X11-unix/X%d' % n))
+    env = dict(os.environ, DISPLAY=mort)
+    for variable in ('QT_QPA_PLATFORM', 'CALC_X_DISPLAY'):
+        env.pop(variable, None)
+    journal = os.path.join(ARTEFACTS, 'x-mort.log')
+    programme, app, fenetre = demarrer(env, journal)
+    try:
+        verifier(any('xdg_wm_base' in l and '.bind(' in l for l in protocole(journal)),
+                 'an X display that does not answer (%s): the program opens its window on Wayland' % mort)
+    finally:
+        arreter(programme)
+
+
 def main():
     # What a screen reader does when it starts: accessibility on.
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     bus.call_sync('org.a11y.Bus', '/org/a11y/bus', 'org.freedesktop.DBus.Properties', 'Set',
                   GLib.Variant('(ssv)', ('org.a11y.Status', 'IsEnabled', GLib.Variant('b', True))),
                   None, Gio.DBusCallFlags.NONE, -1, None)
-    {'wayland': session_wayland, 'x11': session_x11, 'wayland-asked': session_wayland_demandee}[SESSION]()
+    {'wayland': session_wayland, 'x11': session_x11, 'wayland-asked': session_wayland_demandee,
+     'x-dead': session_x_mort}[SESSION]()
     if ECHECS:
         print('%d check(s) failed' % len(ECHECS))
         sys.exit(1)
