@@ -87,14 +87,21 @@ def etat(acc, quoi):
 
 
 def texte(acc):
-    t = acc.get_text_iface()
-    return None if t is None else t.get_text(0, t.get_character_count())
+    # Through the interface itself: libatspi 2.56 gives Accessible a
+    # get_text of its own that hides the Text interface's.
+    if 'Text' not in acc.get_interfaces():
+        return None
+    return Atspi.Text.get_text(acc, 0, Atspi.Text.get_character_count(acc))
+
+
+def actions(acc):
+    return [Atspi.Action.get_action_name(acc, i) for i in range(Atspi.Action.get_n_actions(acc))]
 
 
 def presser(acc):
-    noms = [acc.get_action_name(i) for i in range(acc.get_n_actions())]
+    noms = actions(acc)
     if verifier('Press' in noms, '%s has a Press action (%s)' % (acc.get_name(), noms)):
-        acc.do_action(noms.index('Press'))
+        Atspi.Action.do_action(acc, noms.index('Press'))
         # Qt's press is an animated click: the key stays down a moment and
         # clicks when it comes up; a second press before then is lost.
         attendre(lambda: not etat(acc, Atspi.StateType.PRESSED), '%s up again' % acc.get_name())
@@ -130,10 +137,11 @@ def toplevels(chemin):
     set_parent requests made on them: {child: parent}."""
     crees, parents = [], {}
     for l in protocole(chemin):
-        m = re.search(r'get_toplevel\(new id xdg_toplevel@(\d+)\)', l)
+        # libwayland writes interface@id, from 1.22 on interface#id.
+        m = re.search(r'get_toplevel\(new id xdg_toplevel[@#](\d+)\)', l)
         if m:
             crees.append(m.group(1))
-        m = re.search(r'xdg_toplevel@(\d+)\.set_parent\(xdg_toplevel@(\d+)\)', l)
+        m = re.search(r'xdg_toplevel[@#](\d+)\.set_parent\(xdg_toplevel[@#](\d+)\)', l)
         if m:
             parents[m.group(1)] = m.group(2)
     return crees, parents
@@ -249,9 +257,9 @@ class Calculatrice:
         verifier(not etat(un, Atspi.StateType.SENSITIVE), 'while the box is open the keys are disabled')
         # A disabled key offers no Press action; if one were offered, it must
         # change nothing.
-        noms = [un.get_action_name(i) for i in range(un.get_n_actions())]
+        noms = actions(un) if 'Action' in un.get_interfaces() else []
         if 'Press' in noms:
-            un.do_action(noms.index('Press'))
+            Atspi.Action.do_action(un, noms.index('Press'))
             attendre(lambda: not etat(un, Atspi.StateType.PRESSED), 'Un up again')
         verifier(texte(self.affichage) == '00', 'a key pressed while the box is open changes nothing (actions: %s)'
                  % noms)
@@ -306,7 +314,9 @@ def session_wayland():
         arreter(programme)
     # GTK, started by Qt's platform theme on a GNOME desktop, complains of
     # a compositor with no seat, which no real desktop lacks.
-    bruit = [l for l in lignes_hors_protocole(journal) if 'gdk_seat_get_keyboard' not in l]
+    # The same warning of Qt 6.8 as in the X session.
+    bruit = [l for l in lignes_hors_protocole(journal)
+             if 'gdk_seat_get_keyboard' not in l and 'Could not find accessible on path' not in l]
     verifier(not bruit, 'nothing on standard error but the protocol log (got %r)' % bruit[:10])
 
 
@@ -398,7 +408,9 @@ def session_x11():
         verifier(code == 0, 'closing the window ends the program with exit code 0 (got %s)' % code)
     finally:
         arreter(programme)
-    bruit = lignes_hors_protocole(journal)
+    # Qt 6.8 warns when a screen reader asks after an object that has just
+    # gone (the box, closed while this client looked at it).
+    bruit = [l for l in lignes_hors_protocole(journal) if 'Could not find accessible on path' not in l]
     verifier(not bruit, 'nothing on standard error (got %r)' % bruit[:10])
 
 
