@@ -165,11 +165,24 @@ private:
     }
 };
 
+// A box: an alert, modal while it is shown modally, as a screen reader
+// expects of a box that holds the program until it is closed.
+class AlerteAccessible final : public QAccessibleWidget {
+public:
+    explicit AlerteAccessible(QWidget* boite) : QAccessibleWidget(boite, QAccessible::AlertMessage) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.modal = widget()->isModal();
+        return s;
+    }
+};
+
 QAccessibleInterface* Fabrique(const QString& classe, QObject* objet) {
     auto* widget = qobject_cast<QWidget*>(objet);
     if (widget == nullptr) return nullptr;
     if (classe == QLatin1String("WrappedTextView")) return new TexteAccessible(static_cast<WrappedTextView*>(widget));
-    if (classe == QLatin1String("MessageDialog")) return new QAccessibleWidget(widget, QAccessible::AlertMessage);
+    if (classe == QLatin1String("MessageDialog")) return new AlerteAccessible(widget);
     // A top-level window of no more particular class (the main window,
     // whatever its own class): a frame, named by its caption.
     if (classe == QLatin1String("QWidget") && widget->isWindow()) return new QAccessibleWidget(widget, QAccessible::Window);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QScopeGuard>
+#include <QWindow>
 #include <QWidget>
 #include <exception>
 
@@ -102,6 +103,14 @@ int TApplication::MessageBox(const QString& texte, const QString& titre, QMessag
         if (active) active->activateWindow();
     });
     MessageDialog boite(texte, titre, icone, active ? active->screen() : nullptr);
+    // The box belongs to the program's window: a Wayland compositor, which
+    // places every window itself, then keeps the box with it and above it
+    // (an X window manager is told the same).
+    const QWidget* proprietaire = active ? active.data() : mainForm_.data();
+    if (proprietaire != nullptr && proprietaire->isVisible() && proprietaire->windowHandle() != nullptr) {
+        boite.winId();
+        boite.windowHandle()->setTransientParent(proprietaire->windowHandle());
+    }
     boite.exec();
     return QMessageBox::Ok;
 }

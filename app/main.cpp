@@ -1,9 +1,11 @@
+#include "Plateforme.h"
 #include "Runtime.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
     InitialiserRuntime();
+    ChoisirPlateforme();
     TApplication application(argc, argv);
     return application.Run([] {
         Application->Initialize();

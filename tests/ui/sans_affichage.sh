@@ -47,6 +47,8 @@ essai "no display variable"
 essai "a display nobody serves" DISPLAY=:97
 essai "xcb asked for, no display" QT_QPA_PLATFORM=xcb
 essai "an unknown platform" QT_QPA_PLATFORM=nulle-part
+essai "a Wayland display nobody serves" WAYLAND_DISPLAY=personne
+essai "X and Wayland displays nobody serves" DISPLAY=:97 WAYLAND_DISPLAY=personne
 # Qt's own account of the failure, for whoever debugs it.
 DIAGNOSTICS=oui essai "Qt's plugin diagnostics asked for" DISPLAY=:97 QT_DEBUG_PLUGINS=1
 DIAGNOSTICS=oui essai "Qt's logging rules set" QT_QPA_PLATFORM=nulle-part QT_LOGGING_RULES=qt.qpa.*=true

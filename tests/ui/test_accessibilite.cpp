@@ -86,6 +86,7 @@ private slots:
             if (message.isEmpty()) message = boite.Texte();
             QAccessibleInterface* alerte = QAccessible::queryAccessibleInterface(&boite);
             QCOMPARE(alerte->role(), QAccessible::AlertMessage);
+            QVERIFY(alerte->state().modal);
             QCOMPARE(alerte->text(QAccessible::Name), titre);
             QAccessibleInterface* texte = QAccessible::queryAccessibleInterface(boite.Vue());
             QCOMPARE(texte->role(), QAccessible::StaticText);

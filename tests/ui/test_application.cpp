@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 #include <QTimer>
 #include <stdexcept>
 
@@ -155,6 +156,37 @@ private slots:
         QVERIFY(!inerte.isEnabled());
         ATTENDRE_EGAL(QApplication::activeWindow(), Form1);
         QCOMPARE(QApplication::focusWidget(), Touche("5"));
+    }
+
+    // The box is tied to the window that was active, so that a compositor
+    // that places windows itself keeps it with that window and above it.
+    void laBoiteAppartientALaFenetreActive_data() {
+        QTest::addColumn<bool>("laFiche");
+        QTest::newRow("the calculator active") << true;
+        QTest::newRow("another window of the program active") << false;
+    }
+
+    void laBoiteAppartientALaFenetreActive() {
+        QFETCH(bool, laFiche);
+        QVERIFY(NouvelleFiche());
+        QWidget autre;
+        autre.show();
+        QWidget* const active = laFiche ? static_cast<QWidget*>(Form1) : &autre;
+        active->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(active));
+
+        QWindow* parent = nullptr;
+        bool modale = false;
+        Observateur::Instance().pendantLaBoite = [&](MessageDialog& boite) {
+            parent = boite.windowHandle() != nullptr ? boite.windowHandle()->transientParent() : nullptr;
+            modale = boite.windowHandle() != nullptr && boite.windowHandle()->modality() == Qt::ApplicationModal;
+        };
+        Application->MessageBox(QStringLiteral("texte"), QStringLiteral("titre"), QMessageBox::Information);
+        QCOMPARE(TextesDesBoites(), QStringList{QStringLiteral("texte")});
+        QVERIFY(parent != nullptr);
+        QCOMPARE(parent, active->windowHandle());
+        QVERIFY(modale);
+        QTRY_COMPARE(QApplication::activeWindow(), active);
     }
 
     void laBoiteRendLaSelectionDeLAffichage() {

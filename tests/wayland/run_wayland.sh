@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The program under a real Wayland compositor: weston, headless, drawing in
+# memory with its software renderer, with XWayland beside it, in a runtime
+# folder and a D-Bus session of its own (the accessibility bus and its
+# registry start from at-spi2-core inside it). wayland_client.py then starts
+# the real program: with no X display (native Wayland), with an X display
+# that does not answer (Wayland all the same), with both displays (the
+# program must pick X), and with both displays and QT_QPA_PLATFORM=wayland
+# (the user's choice).
+#   run_wayland.sh PROGRAM ARTEFACTS CLOSER [LAUNCHER]
+# CLOSER asks an X window to close as a window manager does (tests/e2e).
+# LAUNCHER, in a cross build, is the emulator that runs the program: every
+# limit is then four times longer.
+set -uo pipefail
+PROGRAMME=$1
+ARTEFACTS=$2
+FERMER=$3
+LANCEUR=${4:-}
+ICI=$(cd "$(dirname "$0")" && pwd)
+
+echec() { echo "wayland: FAILED: $*" >&2; exit 1; }
+outil() { command -v "$1" >/dev/null 2>&1 || echec "tool '$1' is missing (Debian package $2)"; }
+outil weston weston
+outil weston-screenshooter weston
+outil Xwayland xwayland
+outil xwininfo x11-utils
+outil xprop x11-utils
+outil dbus-run-session dbus
+[[ -x /usr/bin/python3 ]] || echec "/usr/bin/python3 is missing (Debian package python3)"
+[[ -x /usr/libexec/at-spi-bus-launcher ]] || echec "at-spi-bus-launcher is missing (Debian package at-spi2-core)"
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    echec "libatspi's Python binding is missing (Debian packages python3-gi, gir1.2-atspi-2.0)"
+[[ -x $PROGRAMME ]] || echec "no program at $PROGRAMME"
+compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
+    echec "Qt's Wayland platform plugin is missing (Debian package qt6-wayland)"
+
+FACTEUR=1
+[[ -n $LANCEUR ]] && FACTEUR=4
+export CALC_WAYLAND_FACTEUR=$FACTEUR
+
+TRAVAIL=$(mktemp -d)
+WESTON_PID=
+nettoyer() {
+    if [[ -n $WESTON_PID ]]; then
+        kill "$WESTON_PID" 2>/dev/null
+        wait "$WESTON_PID" 2>/dev/null
+    fi
+    rm -rf "$TRAVAIL"
+}
+trap nettoyer EXIT
+
+# The error alerts are captioned with the application title, formed from
+# the executable's name.
+cp "$PROGRAMME" "$TRAVAIL/calculatrice"
+mkdir -p "$TRAVAIL/home" "$TRAVAIL/run" "$ARTEFACTS"
+chmod 700 "$TRAVAIL/run"
+rm -f "$ARTEFACTS"/*.png "$ARTEFACTS"/*.log
+
+# weston 10 (Debian 12) names its backend by module file and its renderer
+# by a switch; weston 12 and later (Debian 13: 14) by name.
+VERSION=$(weston --version 2>/dev/null | grep -o '[0-9][0-9]*' | head -n1)
+if [[ ${VERSION:-0} -ge 12 ]]; then
+    MOTEUR=(--backend=headless --renderer=pixman)
+else
+    MOTEUR=(--backend=headless-backend.so --use-pixman)
+fi
+# XWayland listens in the system's X socket folder, which an X server makes
+# when it first starts; weston expects it to be there.
+XWAYLAND=(--xwayland)
+if [[ ! -d /tmp/.X11-unix ]] && ! { mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix; } 2>/dev/null; then
+    echo "note: /tmp/.X11-unix cannot be made: no XWayland, the X sessions are left out"
+    XWAYLAND=()
+fi
+
+# --debug opens weston's screenshooter to every client; --idle-time=0 keeps
+# the screen from blanking while the machine is slow.
+export XDG_RUNTIME_DIR=$TRAVAIL/run
+export WAYLAND_DISPLAY=calc-wayland
+weston "${MOTEUR[@]}" "${XWAYLAND[@]}" --no-config --debug --idle-time=0 --width=1280 --height=1024 \
+    --socket="$WAYLAND_DISPLAY" --log="$TRAVAIL/weston.log" >"$TRAVAIL/weston.out" 2>&1 &
+WESTON_PID=$!
+
+journal() {
+    echo "== weston" >&2
+    cat "$TRAVAIL/weston.log" "$TRAVAIL/weston.out" >&2
+}
+pret=
+for _ in $(seq $((600 * FACTEUR))); do
+    kill -0 "$WESTON_PID" 2>/dev/null || { journal; echec "weston ended at start-up"; }
+    if [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && grep -q 'desktop-shell' "$TRAVAIL/weston.log"; then
+        pret=1
+        break
+    fi
+    sleep 0.1
+done
+[[ -n $pret ]] || { journal; echec "weston did not start"; }
+X=
+if [[ ${#XWAYLAND[@]} -gt 0 ]]; then
+    for _ in $(seq $((600 * FACTEUR))); do
+        X=$(grep -o 'listening on display :[0-9]*' "$TRAVAIL/weston.log" | grep -o ':[0-9]*$' | head -n1)
+        [[ -n $X ]] && break
+        sleep 0.1
+    done
+    [[ -n $X ]] || { journal; echec "weston's XWayland did not say its display"; }
+fi
+echo "weston $VERSION on $WAYLAND_DISPLAY${X:+, XWayland on $X}"
+
+echecs=0
+session() {
+    env -u DISPLAY -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
+        HOME="$TRAVAIL/home" LC_ALL=C.UTF-8 CALC_X_DISPLAY="$X" \
+        timeout -s KILL $((300 * FACTEUR)) dbus-run-session -- \
+        /usr/bin/python3 "$ICI/wayland_client.py" "$1" "$TRAVAIL/calculatrice" calculatrice "$ARTEFACTS" \
+        "$FERMER" "$LANCEUR" || { echecs=$((echecs + 1)); echo "== session $1 failed" >&2; }
+}
+session wayland
+session x-dead
+if [[ -n $X ]]; then
+    session x11
+    session wayland-asked
+fi
+[[ $echecs == 0 ]] || { journal; echec "$echecs session(s) failed; logs and screenshots in $ARTEFACTS"; }
+echo "wayland: all sessions passed"
