@@ -67,11 +67,13 @@ void AnnonceAffichage::Prevoir() {
 
 void AnnonceAffichage::Annoncer() {
     prevue_ = false;
-    if (affichage_ == nullptr || !QAccessible::isActive()) return;
+    if (affichage_ == nullptr) return;
     auto* touche = qobject_cast<KeyButton*>(QApplication::focusWidget());
     if (touche == nullptr || touche->window() != affichage_->window()) return;
     const QString parole = Parole(affichage_->text());
     derniere_ = parole;
+    Q_EMIT Annoncee(parole);
+    if (!QAccessible::isActive()) return;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // An announcement from the display itself, in its language; a reader
     // queues it after what it is saying.

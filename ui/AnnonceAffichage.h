@@ -29,6 +29,10 @@ public:
     const QString& Derniere() const { return derniere_; }
     DisplayEdit* Affichage() const { return affichage_; }
 
+Q_SIGNALS:
+    // Emitted with each announcement, whether or not a reader listens.
+    void Annoncee(const QString& parole);
+
 private:
     void Prevoir();
     void Annoncer();

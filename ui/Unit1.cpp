@@ -188,6 +188,21 @@ void TForm1::CreerMenu() {
     proposde1->setObjectName(QStringLiteral("proposde1"));
     PopupMenu1->addAction(proposde1);
     Connecter(proposde1, &QAction::triggered, this, &TForm1::proposde1Click);
+    // A screen reader was told the focus went into the menu: when it closes
+    // with no box opening, it is told the focus is back on the control.
+    connect(PopupMenu1, &QMenu::aboutToHide, this, [] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus == nullptr || QApplication::activeModalWidget() != nullptr ||
+                    QApplication::activePopupWidget() != nullptr || !QAccessible::isActive())
+                    return;
+                QAccessibleEvent retour(focus, QAccessible::Focus);
+                QAccessible::updateAccessibility(&retour);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
