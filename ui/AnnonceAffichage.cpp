@@ -77,7 +77,7 @@ void AnnonceAffichage::Annoncer() {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // An announcement from the display itself, in its language; a reader
     // queues it after what it is saying.
-    QAccessibleAnnouncementEvent annonce(affichage_, parole);
+    QAccessibleAnnouncementEvent annonce(affichage_.data(), parole);
     annonce.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
     QAccessible::updateAccessibility(&annonce);
 #else
