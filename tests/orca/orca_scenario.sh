@@ -106,21 +106,25 @@ attendre "Orca's first words" sh -c "grep -q 'SPEECH OUTPUT' '$JOURNAL'" ||
     abandon "Orca did not speak: $(cat "$ARTEFACTS/orca.stderr")"
 
 MARQUE=0
-# touche KEY PATTERN DESCRIPTION: presses KEY and waits until Orca speaks an
-# utterance matching PATTERN (an extended regex); MARQUE is the count of
-# utterances before the key.
-touche() {
+# agir PATTERN DESCRIPTION COMMAND...: runs COMMAND (an xdotool action) and
+# waits until Orca speaks an utterance matching PATTERN (an extended regex);
+# MARQUE is the count of utterances before the action.
+agir() {
+    local motif=$1 quoi=$2
+    shift 2
     MARQUE=$(nombre_paroles)
-    xdotool key --clearmodifiers "$1"
-    if attendre "$3" dit_depuis "$MARQUE" "$2"; then
-        echo "ok: $3"
+    "$@"
+    if attendre "$quoi" dit_depuis "$MARQUE" "$motif"; then
+        echo "ok: $quoi"
         return 0
     fi
-    echo "FAILED: $3: Orca said after [$1]:"
+    echo "FAILED: $quoi: Orca said after [$*]:"
     paroles_depuis "$MARQUE" | sed 's/^/    /'
     ECHECS=$((ECHECS + 1))
     return 1
 }
+# touche KEY PATTERN DESCRIPTION: presses KEY, then as agir.
+touche() { agir "$2" "$3" xdotool key --clearmodifiers "$1"; }
 # touches KEY COUNT: presses KEY COUNT times, each after Orca spoke of the
 # previous one (focus moves are spoken as a key's name and role).
 touches() {
@@ -213,8 +217,16 @@ verifier $? "the error box: its message is spoken as it opens"
 touche KP_Enter "OK bouton.*Division par zéro" "where am I in the error box: the button and the message"
 touche Return "Égal" "Return closes the box: back on «Égal»"
 
-# The window's menu, asked for from the keyboard.
+# The window's menu, asked for from the keyboard or the mouse, spoken as it
+# opens; when it closes, the focus is told back on the key.
 touche shift+F10 "propos" "Shift+F10: the menu is spoken with its item"
+touche Escape "Égal" "Escape closes the menu"
+touche Menu "propos" "the menu key: the menu is spoken with its item"
+touche Escape "Égal" "Escape closes the menu"
+FENETRE=$(xdotool search --name '^Calculatrice V2\.2$' | head -n1)
+# The window's background, left of the keys.
+agir "propos" "a right click on the window: the menu is spoken with its item" \
+    xdotool mousemove --window "$FENETRE" 6 200 click 3
 touche Escape "Égal" "Escape closes the menu"
 
 kill "$PROG_PID" 2>/dev/null
