@@ -13,6 +13,7 @@ JOURNAL=$ARTEFACTS/orca-debug.log
 ERREURS=$ARTEFACTS/calculatrice.stderr
 LIMITE=${ORCA_ATTENTE:-90}  # seconds any one wait may take
 ECHECS=0
+REUSSIS=0
 PIDS=()
 
 arreter() {
@@ -24,7 +25,7 @@ trap arreter EXIT
 
 abandon() { echo "FAILED: $*" >&2; exit 1; }
 verifier() {  # verifier CONDITION_STATUS TEXT
-    if [[ $1 == 0 ]]; then echo "ok: $2"; else echo "FAILED: $2"; ECHECS=$((ECHECS + 1)); fi
+    if [[ $1 == 0 ]]; then echo "ok: $2"; REUSSIS=$((REUSSIS + 1)); else echo "FAILED: $2"; ECHECS=$((ECHECS + 1)); fi
 }
 
 # attendre DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
@@ -115,7 +116,8 @@ agir() {
     MARQUE=$(nombre_paroles)
     "$@"
     if attendre "$quoi" dit_depuis "$MARQUE" "$motif"; then
-        echo "ok: $quoi"
+        [[ -n ${DISCRET:-} ]] || echo "ok: $quoi"
+        REUSSIS=$((REUSSIS + 1))
         return 0
     fi
     echo "FAILED: $quoi: Orca said after [$*]:"
@@ -129,7 +131,7 @@ touche() { agir "$2" "$3" xdotool key --clearmodifiers "$1"; }
 # previous one (focus moves are spoken as a key's name and role).
 touches() {
     local i
-    for ((i = 0; i < $2; ++i)); do touche "$1" "bouton|texte" "[$1] moves the focus" >/dev/null || return 1; done
+    for ((i = 0; i < $2; ++i)); do DISCRET=1 touche "$1" "bouton|texte" "[$1] moves the focus" || return 1; done
 }
 
 # --- The program -----------------------------------------------------------
@@ -236,5 +238,5 @@ wait "$PROG_PID" 2>/dev/null
 # delivers the key itself. Counted here, not judged: see the README.
 echo "info: $(grep -c keyEventError "$ERREURS") keys forwarded to Orca went unanswered within Qt's 100 ms"
 
-echo "$ECHECS failed"
+echo "orca: $REUSSIS passed, $ECHECS failed"
 [[ $ECHECS == 0 ]]
