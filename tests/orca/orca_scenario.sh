@@ -89,9 +89,11 @@ PIDS+=($!)
 
 # --- Reading what Orca speaks ----------------------------------------------
 
-# The utterances so far, one a line, without Orca's quoting and voice.
+# The utterances so far, one a line, without Orca's quoting and voice (Orca
+# 43 and later write the voice's settings after the text, newer ones its name
+# first when it is not the default one).
 paroles() {
-    tr -d '\r' <"$JOURNAL" 2>/dev/null | sed -n "s/^.*SPEECH OUTPUT: '\(.*\)' *{.*$/\1/p; t; s/^.*SPEECH OUTPUT: '\(.*\)'.*$/\1/p"
+    tr -d '\r' <"$JOURNAL" 2>/dev/null | sed -n "s/^.*SPEECH OUTPUT: '\(.*\)'\( voice=[a-z_]*\)\? *{.*$/\1/p; t; s/^.*SPEECH OUTPUT: '\(.*\)'.*$/\1/p"
 }
 nombre_paroles() { paroles | wc -l; }
 # The utterances after the first $1 (up to the $2-th, if given).
