@@ -53,6 +53,8 @@ MessageDialog::MessageDialog(const QString& texte, const QString& titre, QMessag
     auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     boutons->setCenterButtons(true);
     ok_ = boutons->button(QDialogButtonBox::Ok);
+    // "Where am I" on the button tells the message too.
+    ok_->setAccessibleDescription(texte);
     connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     grille->addWidget(boutons, 1, 0, 1, colonneTexte + 1);
 

@@ -19,6 +19,12 @@ public:
     std::string Read() const override;
     void Write(const std::string& texte) override;
 
+    // Whether the selection is the one the field made, or brought back, when
+    // the focus came in, rather than one the user made since.
+    bool SelectionDeLEntree() const { return selectionDeLEntree_; }
+    // Where the caret stands, in the field's coordinates.
+    QRect RectangleDuCurseur() const { return cursorRect(); }
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -38,4 +44,6 @@ private:
         int curseur = 0;
     };
     Selection selectionGardee_;
+    bool selectionDeLEntree_ = false;
+    bool dansLEntree_ = false;
 };

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QPalette>
 
+#include "AnnonceAffichage.h"
 #include "AppIcon.h"
 #include "AuthorUrl.h"
 #include "DisplayEdit.h"
@@ -158,6 +160,7 @@ void TForm1::CreerAffichage() {
     const int hauteur = QFontMetrics(EditChiffres->font()).height() + 8;
     EditChiffres->setGeometry(Echelle(16), Echelle(32), Echelle(225), hauteur);
     Connecter(EditChiffres, &QLineEdit::textChanged, this, &TForm1::EditChiffresChange);
+    new AnnonceAffichage(EditChiffres);
 }
 
 void TForm1::CreerTouches() {
@@ -185,12 +188,35 @@ void TForm1::CreerMenu() {
     proposde1->setObjectName(QStringLiteral("proposde1"));
     PopupMenu1->addAction(proposde1);
     Connecter(proposde1, &QAction::triggered, this, &TForm1::proposde1Click);
+    // A screen reader was told the focus went into the menu: when it closes
+    // with no box opening, it is told the focus is back on the control.
+    connect(PopupMenu1, &QMenu::aboutToHide, this, [] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus == nullptr || QApplication::activeModalWidget() != nullptr ||
+                    QApplication::activePopupWidget() != nullptr || !QAccessible::isActive())
+                    return;
+                QAccessibleEvent retour(focus, QAccessible::Focus);
+                QAccessible::updateAccessibility(&retour);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     const QPoint coin = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0))
                                                                        : event->globalPos();
     PopupMenu1->popup(coin);
+    // Its item comes highlighted, and a screen reader is told the focus is
+    // on it: the menu is announced as it opens, and Enter chooses the item.
+    PopupMenu1->setActiveAction(proposde1);
+    if (QAccessible::isActive() && PopupMenu1->isVisible()) {
+        QAccessibleEvent focus(PopupMenu1, QAccessible::Focus);
+        focus.setChild(static_cast<int>(PopupMenu1->actions().indexOf(proposde1)));
+        QAccessible::updateAccessibility(&focus);
+    }
     event->accept();
 }
 

@@ -1,0 +1,187 @@
+// What a screen reader is told beyond the tree: each display change a key
+// makes announced once, with the final text, while typing in the display
+// announces nothing; the display's line as one run of text attributes; its
+// selection told only once the user made it; the window's menu opening on
+// its item; a box's OK button described by the message. tests/orca checks
+// what Orca itself makes of it.
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "AnnonceAffichage.h"
+#include "DisplayEdit.h"
+#include "KeyButton.h"
+#include "MessageDialog.h"
+#include "UiTestMain.h"
+#include "Unit1.h"
+
+namespace {
+
+DisplayEdit* Champ() { return Form1->EditChiffres; }
+AnnonceAffichage* Annonce() { return Champ()->findChild<AnnonceAffichage*>(); }
+
+QAccessibleTextInterface* TexteDuChamp() {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Champ());
+    return iface != nullptr ? iface->textInterface() : nullptr;
+}
+
+// Clicks each key of "[7][+]..." and lets the queued announcement of each go
+// out before the next, as between two clicks of the user.
+void ToucheParTouche(const QString& suite) {
+    qsizetype i = 0;
+    while ((i = suite.indexOf(u'[', i)) >= 0) {
+        const qsizetype fin = suite.indexOf(u']', i + 1);
+        Touches(suite.mid(i, fin - i + 1));
+        QCoreApplication::processEvents();
+        i = fin + 1;
+    }
+}
+
+}  // namespace
+
+class TestLecteurEcran : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(NouvelleFiche()); }
+    void cleanup() { TextesDesBoites(); }
+
+    void chaqueChangementParUneToucheEstAnnonce_data() {
+        QTest::addColumn<QString>("touches");
+        QTest::addColumn<QStringList>("annonces");
+        QTest::newRow("[7][+][5][=]") << "[7][+][5][=]" << QStringList{"7", "vide", "5", "12"};
+        // The digit after a result empties the display, then writes: one announcement.
+        QTest::newRow("[1][2][=][3]") << "[1][2][=][3]" << QStringList{"1", "12", "3"};
+        QTest::newRow("[5][/][0][=]") << "[5][/][0][=]" << QStringList{"5", "vide", "0", "Math. error"};
+        QTest::newRow("[0][,][0]") << "[0][,][0]" << QStringList{"0", "0,", "0,0"};
+        QTest::newRow("[9][CE]") << "[9][CE]" << QStringList{"9", "vide"};
+        // Keys that leave the text as it was say nothing.
+        QTest::newRow("[Clear][CE][=]") << "[Clear][CE][=]" << QStringList{};
+    }
+    void chaqueChangementParUneToucheEstAnnonce() {
+        QFETCH(QString, touches);
+        QFETCH(QStringList, annonces);
+        QVERIFY(Annonce() != nullptr);
+        QSignalSpy spy(Annonce(), &AnnonceAffichage::Annoncee);
+        ToucheParTouche(touches);
+        QStringList dites;
+        for (const QList<QVariant>& appel : spy) dites << appel.at(0).toString();
+        QCOMPARE(dites, annonces);
+        QVERIFY(qobject_cast<KeyButton*>(QApplication::focusWidget()) != nullptr);
+        if (!annonces.isEmpty()) QCOMPARE(Annonce()->Derniere(), annonces.last());
+    }
+
+    // The reader's own echo speaks what the user types.
+    void taperDansLAffichageNAnnonceRien() {
+        QSignalSpy spy(Annonce(), &AnnonceAffichage::Annoncee);
+        Champ()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(Champ(), "12,5");
+        QCoreApplication::processEvents();
+        QCOMPARE(Champ()->text(), QStringLiteral("12,5"));
+        QCOMPARE(spy.count(), 0);
+    }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Before Qt 6.8 the announcement is a notification named by its text.
+    void laNotificationPorteLAnnonce() {
+        ToucheParTouche("[4][2]");
+        QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(Annonce());
+        QVERIFY(notification != nullptr);
+        QCOMPARE(notification->role(), QAccessible::Notification);
+        QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("42"));
+        QCOMPARE(notification->parent()->object(), Champ());
+        QVERIFY(!notification->state().focusable);
+    }
+#endif
+
+    // Whatever the offset, its end included, the run is the whole line: a
+    // reader that builds the line from runs reads it whole.
+    void lAffichageEstUneSeuleSuiteDAttributs_data() {
+        QTest::addColumn<QString>("texte");
+        for (const char* t : {"12", "Math. error", "0,", "", "-1,5E-10"}) QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void lAffichageEstUneSeuleSuiteDAttributs() {
+        QFETCH(QString, texte);
+        Champ()->Write(texte.toStdString());
+        QAccessibleTextInterface* t = TexteDuChamp();
+        QVERIFY(t != nullptr);
+        const int n = static_cast<int>(texte.size());
+        QCOMPARE(t->characterCount(), n);
+        QCOMPARE(t->text(0, n), texte);
+        for (int offset = 0; offset <= n; ++offset) {
+            int debut = -9;
+            int fin = -9;
+            t->attributes(offset, &debut, &fin);
+            QCOMPARE(debut, 0);
+            QCOMPARE(fin, n);
+            QCOMPARE(t->textAtOffset(offset, QAccessible::LineBoundary, &debut, &fin), texte);
+            QCOMPARE(debut, 0);
+            QCOMPARE(fin, n);
+        }
+    }
+
+    void lesMotsEtLesCaracteresDeLAffichage() {
+        Champ()->Write("Math. error");
+        QAccessibleTextInterface* t = TexteDuChamp();
+        int d = -9;
+        int f = -9;
+        QCOMPARE(t->textAtOffset(2, QAccessible::WordBoundary, &d, &f), QStringLiteral("Math. "));
+        QCOMPARE(t->textAfterOffset(2, QAccessible::WordBoundary, &d, &f), QStringLiteral("error"));
+        QCOMPARE(d, 6);
+        QCOMPARE(t->textBeforeOffset(7, QAccessible::WordBoundary, &d, &f), QStringLiteral("Math. "));
+        QCOMPARE(t->textAtOffset(10, QAccessible::CharBoundary, &d, &f), QStringLiteral("r"));
+        QCOMPARE(t->textAtOffset(11, QAccessible::CharBoundary, &d, &f), QString());
+        QCOMPARE(d, 11);
+    }
+
+    // The selection the field makes on entry, and the one it keeps hidden
+    // while a key has the focus, are not told; one the user makes is.
+    void laSelectionDiteEstCelleDeLUtilisateur() {
+        Champ()->Write("123");
+        QAccessibleTextInterface* t = TexteDuChamp();
+        Touche("CE")->setFocus();
+        QTest::keyClick(Touche("CE"), Qt::Key_Tab);
+        QVERIFY(Champ()->hasFocus());
+        QCOMPARE(Champ()->selectedText(), QStringLiteral("123"));
+        QCOMPARE(t->selectionCount(), 0);
+
+        QTest::keyClick(Champ(), Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(t->selectionCount(), 1);
+        int d = -9;
+        int f = -9;
+        t->selection(0, &d, &f);
+        QCOMPARE(Champ()->selectedText(), QStringLiteral("12"));
+        QCOMPARE(std::make_pair(d, f), std::make_pair(0, 2));
+
+        Touche("1")->setFocus();
+        QCOMPARE(Champ()->selectedText(), QStringLiteral("12"));  // kept, hidden
+        QCOMPARE(t->selectionCount(), 0);
+        t->selection(0, &d, &f);
+        QCOMPARE(std::make_pair(d, f), std::make_pair(0, 0));
+    }
+
+    void leMenuSOuvreSurSonElement() {
+        for (const auto raison : {QContextMenuEvent::Keyboard, QContextMenuEvent::Mouse}) {
+            QContextMenuEvent demande(raison, QPoint(5, 5), Form1->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(Form1, &demande);
+            QTRY_VERIFY(Form1->PopupMenu1->isVisible());
+            QCOMPARE(Form1->PopupMenu1->activeAction(), Form1->proposde1);
+            Form1->PopupMenu1->close();
+            QTRY_VERIFY(!Form1->PopupMenu1->isVisible());
+        }
+    }
+
+    void leBoutonOKEstDecritParLeMessage() {
+        MessageDialog boite(QStringLiteral("Division par zéro en virgule flottante."), QStringLiteral("x"),
+                            QMessageBox::Critical, nullptr);
+        QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(boite.BoutonOK());
+        QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("OK"));
+        QCOMPARE(ok->text(QAccessible::Description), QStringLiteral("Division par zéro en virgule flottante."));
+    }
+};
+
+CALC_UI_TEST_MAIN(TestLecteurEcran)
+#include "test_lecteur_ecran.moc"

@@ -1,0 +1,43 @@
+// Tells a screen reader the display's new text when a key changed it, while
+// the focus stays on the key: once per click (a key may write the display
+// twice), after the click, politely. Typing in the display itself is left to
+// the reader's own echo.
+//
+// With Qt 6.8 and later it is an announcement from the display (AT-SPI's
+// object:announcement). Before, Qt carries no announcement, and a change of
+// name or description reaches AT-SPI without its text; what a reader such
+// as Orca 43 speaks unasked is a notification that shows. This object is
+// that notification: its accessible interface has the notification role and
+// the text as its name, and it "shows" once per announcement.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class DisplayEdit;
+
+class AnnonceAffichage final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AnnonceAffichage(DisplayEdit* affichage);
+
+    // What is said for a display text: the text, or "vide" for none.
+    static QString Parole(const QString& texte);
+    // The last announcement.
+    const QString& Derniere() const { return derniere_; }
+    DisplayEdit* Affichage() const { return affichage_; }
+
+Q_SIGNALS:
+    // Emitted with each announcement, whether or not a reader listens.
+    void Annoncee(const QString& parole);
+
+private:
+    void Prevoir();
+    void Annoncer();
+
+    QPointer<DisplayEdit> affichage_;
+    bool prevue_ = false;
+    QString derniere_;
+};
