@@ -173,7 +173,7 @@ private slots:
         autre.show();
         QWidget* const active = laFiche ? static_cast<QWidget*>(Form1) : &autre;
         active->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(active));
+        QVERIFY(QTest::qWaitForWindowActive(active, kAttenteMs));
 
         QWindow* parent = nullptr;
         bool modale = false;
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(parent != nullptr);
         QCOMPARE(parent, active->windowHandle());
         QVERIFY(modale);
-        QTRY_COMPARE(QApplication::activeWindow(), active);
+        ATTENDRE_EGAL(QApplication::activeWindow(), active);
     }
 
     void laBoiteRendLaSelectionDeLAffichage() {

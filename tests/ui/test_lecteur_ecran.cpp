@@ -167,10 +167,10 @@ private slots:
         for (const auto raison : {QContextMenuEvent::Keyboard, QContextMenuEvent::Mouse}) {
             QContextMenuEvent demande(raison, QPoint(5, 5), Form1->mapToGlobal(QPoint(5, 5)));
             QCoreApplication::sendEvent(Form1, &demande);
-            QTRY_VERIFY(Form1->PopupMenu1->isVisible());
+            ATTENDRE_QUE(Form1->PopupMenu1->isVisible());
             QCOMPARE(Form1->PopupMenu1->activeAction(), Form1->proposde1);
             Form1->PopupMenu1->close();
-            QTRY_VERIFY(!Form1->PopupMenu1->isVisible());
+            ATTENDRE_QUE(!Form1->PopupMenu1->isVisible());
         }
     }
 
