@@ -19,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 WORK=${DEBIAN13_BUILD_DIR:-$ROOT/build-debian13}
-SUITES=${CALC_DEBIAN13_SUITES:-"ci-clang-release ci-package ci-sanitizers"}
+SUITES=${CALC_DEBIAN13_SUITES-"ci-clang-release ci-package ci-sanitizers"}
 
 . /etc/os-release
 if [[ ${ID:-} == debian && ${VERSION_ID:-} == 13 ]]; then
