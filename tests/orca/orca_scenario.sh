@@ -218,7 +218,10 @@ dit_depuis "$BOITE" "^alerte"
 verifier $? "the error box is spoken as an alert"
 dit_depuis "$BOITE" "^Division par zéro en virgule flottante"
 verifier $? "the error box: its message is spoken as it opens"
-touche KP_Enter "OK bouton.*Division par zéro" "where am I in the error box: the button and the message"
+# Orca 43 says both in one utterance, Orca 48 in two.
+touche KP_Enter "Division par zéro" "where am I in the error box: the message"
+dit_depuis "$MARQUE" "^OK bouton"
+verifier $? "where am I in the error box: the button too"
 touche Return "Égal" "Return closes the box: back on «Égal»"
 
 # The window's menu, asked for from the keyboard or the mouse, spoken as it
