@@ -166,10 +166,14 @@ touches Tab 8
 touche space "$(seul '5')" "[5]: «5» is spoken"
 touches Tab 7
 touche space "$(seul '12')" "[=]: the result «12» is spoken"
-touche KP_Enter "Égal" "where am I after [=]: the focus is still on «Égal»"
+# The focus stayed on "=": Tab goes on to the key after it. (Orca's own
+# commands, such as "where am I" on KP_Enter, are not driven here: Qt's
+# bridge gives Orca 100 ms to claim a key, and on a loaded machine Orca
+# takes longer, the key then reaching the program as an ordinary key.)
+touche Tab "^Divisé par bouton" "after [=] the focus is still on «Égal»: Tab goes on to «Divisé par»"
 
 # Into the display: its text read whole.
-touches Tab 6
+touches Tab 5
 touche Tab "$(seul 12)" "Tab into the display: «12» read whole"
 DANS_AFFICHAGE=$MARQUE
 # Out again to "Clear", which empties it: no word of its hidden selection.
@@ -214,14 +218,13 @@ touche space "^OK bouton" "[=]: the error box opens with its OK button spoken"
 BOITE=$MARQUE
 deux_fois() { [[ $(paroles_depuis "$BOITE" | grep -c "Division par zéro") -ge 2 ]]; }
 attendre "the message after the button" deux_fois
+verifier $? "the error box: the OK button's description, the message, is spoken after it"
 dit_depuis "$BOITE" "^alerte"
 verifier $? "the error box is spoken as an alert"
 dit_depuis "$BOITE" "^Division par zéro en virgule flottante"
 verifier $? "the error box: its message is spoken as it opens"
-# Orca 43 says both in one utterance, Orca 48 in two.
-touche KP_Enter "Division par zéro" "where am I in the error box: the message"
-dit_depuis "$MARQUE" "^OK bouton"
-verifier $? "where am I in the error box: the button too"
+# What "where am I" says on the focused OK button, its description, is the
+# message: Orca read it above, after the button.
 touche Return "Égal" "Return closes the box: back on «Égal»"
 
 # The window's menu, asked for from the keyboard or the mouse, spoken as it
