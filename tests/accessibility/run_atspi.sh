@@ -14,22 +14,11 @@ echec() { echo "atspi: FAILED: $*" >&2; exit 1; }
 # keeps to (seconds; four times longer under an emulator). The client uses
 # the same limits.
 LIMITE=$((${#LANCEUR} ? 240 : 60))
-attendre() {
-    local fin=$((SECONDS + LIMITE))
-    until "$@"; do
-        ((SECONDS < fin)) || return 1
-        sleep 0.1
-    done
-}
-outil() { command -v "$1" >/dev/null 2>&1 || echec "tool '$1' is missing (Debian package $2)"; }
+. "$ICI/../session_support.sh"
 outil Xvfb xvfb
 outil xdotool xdotool
 outil dbus-run-session dbus
-# Debian's own Python, where the Debian packages put their modules.
-[[ -x /usr/bin/python3 ]] || echec "/usr/bin/python3 is missing (Debian package python3)"
-[[ -x /usr/libexec/at-spi-bus-launcher ]] || echec "at-spi-bus-launcher is missing (Debian package at-spi2-core)"
-/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
-    echec "libatspi's Python binding is missing (Debian packages python3-gi, gir1.2-atspi-2.0)"
+outils_atspi
 [[ -x $PROGRAMME ]] || echec "no program at $PROGRAMME"
 
 TRAVAIL=$(mktemp -d)

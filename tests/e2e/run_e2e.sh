@@ -18,15 +18,7 @@ echec() { echo "e2e: FAILED: $*" >&2; exit 1; }
 # Every wait is for something to happen, within a limit a loaded machine
 # keeps to (seconds; four times longer under an emulator).
 LIMITE=$((${#LANCEUR[@]} ? 240 : 60))
-# attendre COMMAND...: runs it until it succeeds or the limit passes.
-attendre() {
-    local fin=$((SECONDS + LIMITE))
-    until "$@"; do
-        ((SECONDS < fin)) || return 1
-        sleep 0.1
-    done
-}
-outil() { command -v "$1" >/dev/null 2>&1 || echec "tool '$1' is missing (Debian package $2)"; }
+. "$(dirname "$0")/../session_support.sh"
 outil Xvfb xvfb
 outil xdotool xdotool
 outil xclip xclip

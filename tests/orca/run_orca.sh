@@ -16,7 +16,7 @@ ICI=$(cd "$(dirname "$0")" && pwd)
 SAUTE=77
 
 echec() { echo "orca: FAILED: $*" >&2; exit 1; }
-outil() { command -v "$1" >/dev/null 2>&1 || echec "tool '$1' is missing (Debian package $2)"; }
+. "$ICI/../session_support.sh"
 
 if [[ -n $LANCEUR ]]; then
     # Orca reads the program through AT-SPI and its key forwarding; under an

@@ -19,17 +19,14 @@ LANCEUR=${4:-}
 ICI=$(cd "$(dirname "$0")" && pwd)
 
 echec() { echo "wayland: FAILED: $*" >&2; exit 1; }
-outil() { command -v "$1" >/dev/null 2>&1 || echec "tool '$1' is missing (Debian package $2)"; }
+. "$ICI/../session_support.sh"
 outil weston weston
 outil weston-screenshooter weston
 outil Xwayland xwayland
 outil xwininfo x11-utils
 outil xprop x11-utils
 outil dbus-run-session dbus
-[[ -x /usr/bin/python3 ]] || echec "/usr/bin/python3 is missing (Debian package python3)"
-[[ -x /usr/libexec/at-spi-bus-launcher ]] || echec "at-spi-bus-launcher is missing (Debian package at-spi2-core)"
-/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
-    echec "libatspi's Python binding is missing (Debian packages python3-gi, gir1.2-atspi-2.0)"
+outils_atspi
 [[ -x $PROGRAMME ]] || echec "no program at $PROGRAMME"
 compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
     echec "Qt's Wayland platform plugin is missing (Debian package qt6-wayland)"
