@@ -33,7 +33,7 @@ install_missing() {
 
 configure_and_build() {
   if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALC_WERROR=ON
+    cmake -S "$ROOT" --preset test -B "$BUILD"
   fi
   cmake --build "$BUILD" -j"$(nproc)"
 }
@@ -41,8 +41,7 @@ configure_and_build() {
 # The calculator alone, in a build directory of its own: no tests or benchmarks.
 build_calculator() {
   if [[ ! -f "$RUN_BUILD/CMakeCache.txt" ]]; then
-    cmake -S "$ROOT" -B "$RUN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALC_WERROR=ON \
-      -DCALC_BUILD_TESTS=OFF -DCALC_BUILD_BENCH=OFF -DCALC_BUILD_FUZZ=OFF
+    cmake -S "$ROOT" --preset run -B "$RUN_BUILD"
   fi
   cmake --build "$RUN_BUILD" -j"$(nproc)" --target calculatrice
 }

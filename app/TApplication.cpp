@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <exception>
 
-#include "Accessibilite.h"
+#include "Accessibility.h"
 #include "AppIcon.h"
 #include "ApplicationTitle.h"
 #include "ErrorText.h"

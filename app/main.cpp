@@ -1,4 +1,4 @@
-#include "Plateforme.h"
+#include "Platform.h"
 #include "Runtime.h"
 #include "TApplication.h"
 #include "Unit1.h"

@@ -183,7 +183,7 @@ def extended_seeds():
 
 
 if __name__ == "__main__":
-    write_corpus("texte_vers_nombre", text_seeds())
-    write_corpus("nombre_vers_texte", number_seeds())
+    write_corpus("text_to_number", text_seeds())
+    write_corpus("number_to_text", number_seeds())
     write_corpus("engine", engine_seeds())
     write_corpus("extended", extended_seeds())

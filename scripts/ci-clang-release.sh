@@ -11,8 +11,7 @@ BUILD=${CLANG_BUILD_DIR:-$ROOT/build-clang}
 AREAS=(calc tools tests/calc tests/robustness tests/x87)
 
 if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
-  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCALC_BUILD_GUI=OFF -DCALC_BUILD_BENCH=OFF -DCALC_BUILD_FUZZ=OFF -DCALC_WERROR=ON
+  cmake -S "$ROOT" --preset clang-release -B "$BUILD"
 fi
 
 targets=()

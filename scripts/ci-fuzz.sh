@@ -12,14 +12,12 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-60}
-TARGETS=(texte_vers_nombre nombre_vers_texte engine)
+TARGETS=(text_to_number number_to_text engine)
 # The extended type against the x87 needs an x87.
 [[ $(uname -m) == x86_64 ]] && TARGETS+=(extended)
 
 if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
-  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCALC_BUILD_GUI=OFF -DCALC_BUILD_TESTS=OFF -DCALC_BUILD_BENCH=OFF -DCALC_BUILD_FUZZ=ON \
-    -DCALC_WERROR=ON -DCALC_SANITIZE=address,undefined
+  cmake -S "$ROOT" --preset fuzz -B "$BUILD"
 fi
 names=()
 for target in "${TARGETS[@]}"; do names+=("fuzz-${target//_/-}"); done

@@ -13,9 +13,7 @@ BUILD=${ASAN_BUILD_DIR:-$ROOT/build-asan}
 AREAS=(calc tools tests/calc tests/robustness tests/x87)
 
 if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCALC_BUILD_GUI=OFF -DCALC_BUILD_BENCH=OFF -DCALC_BUILD_FUZZ=OFF \
-    -DCALC_WERROR=ON -DCALC_SANITIZE=address,undefined
+  cmake -S "$ROOT" --preset asan -B "$BUILD"
 fi
 
 REPORTS=$BUILD/sanitizer-reports

@@ -7,7 +7,8 @@
 #   scripts/cross-test.sh arm64
 #
 # arm64 builds everything, the window and its tests included. Another
-# processor needs its toolchain file and package list and a line below.
+# processor needs its toolchain file, a configure preset of its name in
+# CMakePresets.json, its package list and a line below.
 # Packages come from scripts/packages-cross-<arch>.txt, the build goes to
 # build-<arch>/ (CROSS_BUILD_DIR), the host's calc-replay comes from build/
 # (BUILD_DIR). SAME_BITS_SCRIPTS, SAME_BITS_NUMBERS and SAME_BITS_HEX set
@@ -17,7 +18,7 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 ARCH=${1:?usage: $0 arm64}
 case $ARCH in
-  arm64) TRIPLET=aarch64-linux-gnu MACHINE=aarch64 GUI=ON ;;
+  arm64) MACHINE=aarch64 ;;
   *) echo "usage: $0 arm64" >&2; exit 2 ;;
 esac
 QEMU=qemu-$MACHINE
@@ -44,8 +45,7 @@ phase "packages"
 # The cross build, and its tests through the emulator (the toolchain file
 # sets it, so ctest and the test discovery run the target's programs).
 if [[ ! -f "$CROSS/CMakeCache.txt" ]]; then
-  cmake -S "$ROOT" -B "$CROSS" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/$TRIPLET.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALC_WERROR=ON -DCALC_BUILD_BENCH=OFF -DCALC_BUILD_GUI=$GUI >/dev/null
+  cmake -S "$ROOT" --preset "$ARCH" -B "$CROSS" >/dev/null
 fi
 cmake --build "$CROSS" -j"$(nproc)"
 phase "build"
@@ -57,7 +57,7 @@ phase "tests under $QEMU"
 # Same bits: the fixed cases and generated operands through both calc-replay
 # programs, with both separators; the outputs must be identical bytes.
 if [[ ! -f "$HOST/CMakeCache.txt" ]]; then
-  cmake -S "$ROOT" -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALC_WERROR=ON >/dev/null
+  cmake -S "$ROOT" --preset test -B "$HOST" >/dev/null
 fi
 cmake --build "$HOST" -j"$(nproc)" --target calc-replay calc-replay-inputs >/dev/null
 WORK=$CROSS/same-bits

@@ -11,7 +11,7 @@ app/calculatrice.xpm (32 x 32, 16 colours):
 - a scalable SVG on a 32 x 32 grid, one rectangle per run of equal pixels
   in a row.
 
-The outputs are checked in; tests/ui/test_icones.cpp checks them against the
+The outputs are checked in; tests/ui/test_icons.cpp checks them against the
 XPM. Run from anywhere: python3 scripts/gen_icons.py"""
 
 import os

@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QPalette>
 
-#include "AnnonceAffichage.h"
+#include "DisplayAnnouncement.h"
 #include "AppIcon.h"
 #include "AuthorUrl.h"
 #include "DisplayEdit.h"

@@ -29,8 +29,8 @@ struct Target {
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
 
 const Target kTargets[] = {
-    {"texte_vers_nombre", fuzzcheck::CheckTexteVersNombre},
-    {"nombre_vers_texte", fuzzcheck::CheckNombreVersTexte},
+    {"text_to_number", fuzzcheck::CheckTexteVersNombre},
+    {"number_to_text", fuzzcheck::CheckNombreVersTexte},
     {"engine", fuzzcheck::CheckEngineKeys},
 #ifdef CALC_X87_WITNESS
     // The extended type against the x87, where the x87 exists.

@@ -23,7 +23,7 @@
 #include <mpfr.h>
 
 #include "extended_hex.h"
-#include "operandes.h"
+#include "operands.h"
 #include "x87_operations.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "operandes.h"
+#include "operands.h"
 
 #include <algorithm>
 #include <bit>

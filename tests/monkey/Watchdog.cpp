@@ -1,4 +1,4 @@
-#include "ChienDeGarde.h"
+#include "Watchdog.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -241,4 +241,4 @@ private slots:
 };
 
 CALC_UI_TEST_MAIN(TestErreurs)
-#include "test_erreurs.moc"
+#include "test_errors.moc"

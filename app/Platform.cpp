@@ -1,4 +1,4 @@
-#include "Plateforme.h"
+#include "Platform.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -307,4 +307,4 @@ private slots:
 };
 
 CALC_UI_TEST_MAIN(TestAffichage)
-#include "test_affichage.moc"
+#include "test_display.moc"

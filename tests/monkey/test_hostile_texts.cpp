@@ -12,12 +12,12 @@
 #include <optional>
 #include <string>
 
-#include "ChienDeGarde.h"
+#include "Watchdog.h"
 #include "DisplayEdit.h"
-#include "EtatMoteur.h"
+#include "EngineState.h"
 #include "KeyButton.h"
 #include "MessageDialog.h"
-#include "Saisie.h"
+#include "UserInput.h"
 #include "UiTestMain.h"
 #include "Unit1.h"
 #include "WrappedTextView.h"
@@ -420,4 +420,4 @@ std::string TestTextesHostiles::VersOctets(const QString& lu) {
 }
 
 CALC_UI_TEST_MAIN(TestTextesHostiles)
-#include "test_textes_hostiles.moc"
+#include "test_hostile_texts.moc"

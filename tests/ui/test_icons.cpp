@@ -110,4 +110,4 @@ private slots:
 };
 
 QTEST_MAIN(TestIcones)
-#include "test_icones.moc"
+#include "test_icons.moc"

@@ -24,12 +24,12 @@
 #include <string>
 
 #include "AuthorUrl.h"
-#include "ChienDeGarde.h"
+#include "Watchdog.h"
 #include "DisplayEdit.h"
-#include "EtatMoteur.h"
+#include "EngineState.h"
 #include "KeyButton.h"
 #include "MessageDialog.h"
-#include "Saisie.h"
+#include "UserInput.h"
 #include "UiTestMain.h"
 #include "Unit1.h"
 #include "Windows1252Text.h"
@@ -613,4 +613,4 @@ private:
 };
 
 CALC_UI_TEST_MAIN(TestSinge)
-#include "test_singe.moc"
+#include "test_monkey.moc"

@@ -209,4 +209,4 @@ private slots:
 };
 
 CALC_UI_TEST_MAIN(TestFenetre)
-#include "test_fenetre.moc"
+#include "test_window.moc"

@@ -203,4 +203,4 @@ private slots:
 };
 
 CALC_UI_TEST_MAIN(TestAccessibilite)
-#include "test_accessibilite.moc"
+#include "test_accessibility.moc"

@@ -1,4 +1,4 @@
-#include "Accessibilite.h"
+#include "Accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -270,4 +270,4 @@ private slots:
 };
 
 CALC_UI_TEST_MAIN(TestClavierSouris)
-#include "test_clavier_souris.moc"
+#include "test_keyboard_mouse.moc"

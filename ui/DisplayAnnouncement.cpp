@@ -1,4 +1,4 @@
-#include "AnnonceAffichage.h"
+#include "DisplayAnnouncement.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>

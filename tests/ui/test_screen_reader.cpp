@@ -11,7 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "AnnonceAffichage.h"
+#include "DisplayAnnouncement.h"
 #include "DisplayEdit.h"
 #include "KeyButton.h"
 #include "MessageDialog.h"
@@ -184,4 +184,4 @@ private slots:
 };
 
 CALC_UI_TEST_MAIN(TestLecteurEcran)
-#include "test_lecteur_ecran.moc"
+#include "test_screen_reader.moc"

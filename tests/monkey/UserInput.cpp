@@ -1,4 +1,4 @@
-#include "Saisie.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QClipboard>

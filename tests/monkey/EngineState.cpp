@@ -1,4 +1,4 @@
-#include "EtatMoteur.h"
+#include "EngineState.h"
 
 #include <bit>
 #include <cmath>
