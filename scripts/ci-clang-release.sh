@@ -7,24 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${CLANG_BUILD_DIR:-$ROOT/build-clang}
-# The engine, its tools and the test areas that need no window.
-AREAS=(calc tools tests/calc tests/robustness tests/x87)
+. scripts/non-gui-suite.sh
 
-if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
-  cmake -S "$ROOT" --preset clang-release -B "$BUILD"
-fi
-
-targets=()
-for area in "${AREAS[@]}"; do
-  [[ -d "$ROOT/$area" ]] && targets+=("$area/all")
-done
-cmake --build "$BUILD" -j"$(nproc)" --target "${targets[@]}"
 status=0
-for area in "${AREAS[@]}"; do
-  [[ -f "$BUILD/$area/CTestTestfile.cmake" ]] || continue
-  echo "== ctest $area (clang, Release)"
-  ctest --test-dir "$BUILD/$area" --output-on-failure -j"$(nproc)" || status=1
-done
+non_gui_suite clang-release "$BUILD" || status=1
 if ((status == 0)); then
   echo "ci-clang-release: the non-GUI suite passed built by $(clang++ --version | head -n1) in Release"
 fi

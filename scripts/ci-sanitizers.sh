@@ -7,14 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${ASAN_BUILD_DIR:-$ROOT/build-asan}
-# The engine, its tools and the test areas that need no window. Only these
-# are built and run, so a window test that cannot build without Qt Widgets
-# does not stand in the way.
-AREAS=(calc tools tests/calc tests/robustness tests/x87)
-
-if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
-  cmake -S "$ROOT" --preset asan -B "$BUILD"
-fi
+. scripts/non-gui-suite.sh
 
 REPORTS=$BUILD/sanitizer-reports
 rm -rf "$REPORTS"
@@ -23,18 +16,8 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stac
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$REPORTS/ubsan"
 export LSAN_OPTIONS="log_path=$REPORTS/lsan:suppressions=$ROOT/scripts/lsan-suppressions.txt:print_suppressions=0"
 
-# Building also lists the tests, which runs the sanitized test programs.
-targets=()
-for area in "${AREAS[@]}"; do
-  [[ -d "$ROOT/$area" ]] && targets+=("$area/all")
-done
-cmake --build "$BUILD" -j"$(nproc)" --target "${targets[@]}"
 status=0
-for area in "${AREAS[@]}"; do
-  [[ -f "$BUILD/$area/CTestTestfile.cmake" ]] || continue
-  echo "== ctest $area"
-  ctest --test-dir "$BUILD/$area" --output-on-failure -j"$(nproc)" || status=1
-done
+non_gui_suite asan "$BUILD" || status=1
 
 if compgen -G "$REPORTS/*" >/dev/null; then
   echo "Sanitizer reports:" >&2

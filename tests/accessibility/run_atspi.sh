@@ -21,29 +21,11 @@ outil dbus-run-session dbus
 outils_atspi
 [[ -x $PROGRAMME ]] || echec "no program at $PROGRAMME"
 
-TRAVAIL=$(mktemp -d)
-XVFB_PID=
-nettoyer() {
-    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$TRAVAIL"
-}
-trap nettoyer EXIT
-
-# The error alerts are captioned with the application title, formed from
-# the executable's name.
-cp "$PROGRAMME" "$TRAVAIL/calculatrice"
-mkdir -p "$TRAVAIL/home" "$TRAVAIL/run"
-chmod 700 "$TRAVAIL/run"
+preparer_session "$PROGRAMME"
 
 essai() {
-    # -noreset: clients come and go before the program connects (the
-    # accessibility bus launcher, xdotool); without it the server resets
-    # each time the last one leaves and may refuse the program meanwhile.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$TRAVAIL/ecran" 2>"$TRAVAIL/xvfb.log" &
-    XVFB_PID=$!
-    attendre test -s "$TRAVAIL/ecran" || echec "Xvfb did not start: $(cat "$TRAVAIL/xvfb.log")"
-    export DISPLAY=:$(head -n1 "$TRAVAIL/ecran")
+    demarrer_xvfb
+    export DISPLAY=$ECRAN
     attendre xdotool getdisplaygeometry >/dev/null 2>&1 || echec "Xvfb on $DISPLAY does not answer"
     local code
     env -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
@@ -55,9 +37,7 @@ essai() {
         echo "== X server log" >&2
         cat "$TRAVAIL/xvfb.log" >&2
     fi
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=
+    arreter_xvfb
     return "$code"
 }
 

@@ -16,6 +16,8 @@ ICI=$(cd "$(dirname "$0")" && pwd)
 SAUTE=77
 
 echec() { echo "orca: FAILED: $*" >&2; exit 1; }
+# Seconds each wait of this script may take.
+LIMITE=60
 . "$ICI/../session_support.sh"
 
 if [[ -n $LANCEUR ]]; then
@@ -44,20 +46,8 @@ outil script bsdutils
 mkdir -p "$ARTEFACTS" || echec "cannot create $ARTEFACTS"
 rm -f "$ARTEFACTS"/orca-debug.log "$ARTEFACTS"/calculatrice.stderr "$ARTEFACTS"/speechd.log
 
-TRAVAIL=$(mktemp -d)
-XVFB_PID=
-nettoyer() {
-    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$TRAVAIL"
-}
-trap nettoyer EXIT
-
-# The error boxes are captioned with the application title, formed from the
-# executable's name.
-cp "$PROGRAMME" "$TRAVAIL/calculatrice"
-mkdir -p "$TRAVAIL/home" "$TRAVAIL/run" "$TRAVAIL/locales"
-chmod 700 "$TRAVAIL/run"
+preparer_session "$PROGRAMME"
+mkdir -p "$TRAVAIL/locales"
 # speech-dispatcher refuses a locale the C library lacks; Orca and the program
 # speak French. Made here when the machine has not generated it.
 LOCALES=
@@ -69,14 +59,8 @@ if ! locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8'; then
     LOCALES=$TRAVAIL/locales
 fi
 
-# -noreset: clients come and go before the program connects (the
-# accessibility bus launcher, xdotool, xprop); without it the server resets
-# each time the last one leaves.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$TRAVAIL/ecran" 2>"$TRAVAIL/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 600); do [[ -s $TRAVAIL/ecran ]] && break; sleep 0.1; done
-[[ -s $TRAVAIL/ecran ]] || echec "Xvfb did not start: $(cat "$TRAVAIL/xvfb.log")"
-AFFICHAGE=:$(head -n1 "$TRAVAIL/ecran")
+demarrer_xvfb
+AFFICHAGE=$ECRAN
 
 # Only what the session needs crosses into it: a clean environment, French.
 env -i PATH="$PATH" DISPLAY="$AFFICHAGE" HOME="$TRAVAIL/home" XDG_RUNTIME_DIR="$TRAVAIL/run" \
