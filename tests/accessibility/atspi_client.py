@@ -22,66 +22,22 @@ import subprocess
 import sys
 import time
 
-import gi
-
-gi.require_version('Atspi', '2.0')
-from gi.repository import Atspi, Gio, GLib  # noqa: E402
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from atspi_support import (Atspi, Gio, GLib, alerte, attendre, bilan, descendants,  # noqa: E402
+                           enfants, regler_echelle, texte, texte_entre, verifier)
 
 PROGRAMME, TITRE = sys.argv[1], sys.argv[2]
 # In a cross build, the emulator that runs the program (its pid is the program's).
 LANCEUR = sys.argv[3].split() if len(sys.argv) > 3 else []
-ECHECS = []
 # Limits in seconds: what a loaded machine needs, four times that under an
 # emulator (the program answers about ten times slower there).
 ECHELLE = 4 if LANCEUR else 1
 LIMITE = 60 * ECHELLE
 
 
-def verifier(condition, quoi):
-    print(('ok: ' if condition else 'FAILED: ') + quoi, flush=True)
-    if not condition:
-        ECHECS.append(quoi)
-    return condition
-
-
-def attendre(fonction, quoi, delai=None):
-    fin = time.monotonic() + (delai or LIMITE)
-    while time.monotonic() < fin:
-        try:
-            resultat = fonction()
-        except GLib.Error:
-            resultat = None
-        if resultat:
-            return resultat
-        time.sleep(0.05)
-    raise SystemExit('FAILED: timed out waiting for ' + quoi)
-
-
-def enfants(acc):
-    return [acc.get_child_at_index(i) for i in range(acc.get_child_count())]
-
-
-def descendants(acc):
-    for e in enfants(acc):
-        if e is None:
-            continue
-        yield e
-        yield from descendants(e)
-
-
 def role(acc):
     return acc.get_role()
-
-
-def texte_entre(acc, debut, fin):
-    # Through the Text interface itself: newer bindings shadow the object's
-    # get_text(start, end) with a deprecated Accessible.get_text().
-    return Atspi.Text.get_text(acc, debut, fin)
-
-
-def texte(acc):
-    t = acc.get_text_iface()
-    return None if t is None else texte_entre(t, 0, Atspi.Text.get_character_count(t))
 
 
 def presser(acc):
@@ -97,16 +53,6 @@ def application(pid):
     for app in enfants(bureau):
         if app is not None and app.get_process_id() == pid:
             return app
-    return None
-
-
-def alerte(app):
-    for f in enfants(app):
-        try:
-            if f is not None and role(f) == Atspi.Role.ALERT and f.get_state_set().contains(Atspi.StateType.SHOWING):
-                return f
-        except GLib.Error:
-            pass  # a box closing while it is looked at
     return None
 
 
@@ -141,9 +87,7 @@ def fenetres_visibles(pid):
 
 
 def main():
-    # libatspi's reply timeout (milliseconds), and the one for an application
-    # that is starting: a loaded machine or an emulator answers slowly.
-    Atspi.set_timeout(LIMITE * 1000, LIMITE * 1000)
+    regler_echelle(ECHELLE)
     # What a screen reader does when it starts: accessibility on.
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     bus.call_sync('org.a11y.Bus', '/org/a11y/bus', 'org.freedesktop.DBus.Properties', 'Set',
@@ -213,9 +157,7 @@ def main():
             programme.wait(10)
         except subprocess.TimeoutExpired:
             programme.kill()
-    if ECHECS:
-        print('%d check(s) failed' % len(ECHECS))
-        sys.exit(1)
+    bilan()
 
 
 def texte_a_propos():

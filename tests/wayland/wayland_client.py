@@ -28,70 +28,20 @@ import subprocess
 import sys
 import time
 
-import gi
-
-gi.require_version('Atspi', '2.0')
-from gi.repository import Atspi, Gio, GLib  # noqa: E402
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from atspi_support import (BOUTON, Atspi, Gio, GLib, alerte, attendre, bilan, descendants,  # noqa: E402,F401
+                           enfants, etat, regler_echelle, texte, verifier)
 
 SESSION, PROGRAMME, TITRE, ARTEFACTS, FERMER = sys.argv[1:6]
 # In a cross build, the emulator that runs the program (its pid is the program's).
 LANCEUR = sys.argv[6].split() if len(sys.argv) > 6 else []
 # Every limit is multiplied by this (larger under an emulator).
 FACTEUR = float(os.environ.get('CALC_WAYLAND_FACTEUR', '1'))
-ECHECS = []
-
-# libatspi's own reply limit is a few seconds; this machine can be slower.
-Atspi.set_timeout(int(60000 * FACTEUR), int(120000 * FACTEUR))
-
-# libatspi 2.46 names the role "push button", 2.56 "button": compare values.
-BOUTON = getattr(Atspi.Role, 'PUSH_BUTTON', None) or Atspi.Role.BUTTON
+regler_echelle(FACTEUR)
 
 # A line libwayland writes for WAYLAND_DEBUG starts with a timestamp.
 LIGNE_PROTOCOLE = re.compile(r'^\[\s*\d+[.:]\d+\]')
-
-
-def verifier(condition, quoi):
-    print(('ok: ' if condition else 'FAILED: ') + quoi, flush=True)
-    if not condition:
-        ECHECS.append(quoi)
-    return condition
-
-
-def attendre(fonction, quoi, delai=60.0):
-    fin = time.monotonic() + delai * FACTEUR
-    while time.monotonic() < fin:
-        try:
-            resultat = fonction()
-        except GLib.Error:
-            resultat = None
-        if resultat:
-            return resultat
-        time.sleep(0.1)
-    raise SystemExit('FAILED: timed out waiting for ' + quoi)
-
-
-def enfants(acc):
-    return [acc.get_child_at_index(i) for i in range(acc.get_child_count())]
-
-
-def descendants(acc):
-    for e in enfants(acc):
-        if e is None:
-            continue
-        yield e
-        yield from descendants(e)
-
-
-def etat(acc, quoi):
-    return acc.get_state_set().contains(quoi)
-
-
-def texte(acc):
-    # Through the interface itself: libatspi 2.56 gives Accessible a
-    # get_text of its own that hides the Text interface's.
-    if 'Text' not in acc.get_interfaces():
-        return None
-    return Atspi.Text.get_text(acc, 0, Atspi.Text.get_character_count(acc))
 
 
 def actions(acc):
@@ -110,16 +60,6 @@ def presser(acc):
 def applications(pid):
     bureau = Atspi.get_desktop(0)
     return [a for a in enfants(bureau) if a is not None and a.get_process_id() == pid]
-
-
-def alerte(app):
-    for f in enfants(app):
-        try:
-            if f is not None and f.get_role() == Atspi.Role.ALERT and etat(f, Atspi.StateType.SHOWING):
-                return f
-        except GLib.Error:
-            pass  # a box closing while it is looked at
-    return None
 
 
 def lignes_hors_protocole(chemin):
@@ -451,9 +391,7 @@ def main():
                   None, Gio.DBusCallFlags.NONE, -1, None)
     {'wayland': session_wayland, 'x11': session_x11, 'wayland-asked': session_wayland_demandee,
      'x-dead': session_x_mort}[SESSION]()
-    if ECHECS:
-        print('%d check(s) failed' % len(ECHECS))
-        sys.exit(1)
+    bilan()
 
 
 main()
