@@ -40,6 +40,13 @@ void Taper(QWidget* w, const QString& texte) {
     }
 }
 
+// "12345" in the focused field, "23" of it selected by the user.
+void SelectionDeLUtilisateur() {
+    Champ()->Write("12345");
+    Champ()->setFocus();
+    Champ()->setSelection(1, 2);
+}
+
 }  // namespace
 
 class TestAffichage : public QObject {
@@ -331,9 +338,7 @@ private slots:
     }
 
     void laFenetreReactiveeRetrouveLaSelection() {
-        Champ()->Write("12345");
-        Champ()->setFocus();
-        Champ()->setSelection(1, 2);
+        SelectionDeLUtilisateur();
         QWidget autre;
         autre.show();
         autre.activateWindow();
@@ -357,9 +362,7 @@ private slots:
 
     void sansFocusLaSelectionNeParaitPas() {
         QFETCH(int, touche);
-        Champ()->Write("12345");
-        Champ()->setFocus();
-        Champ()->setSelection(1, 2);
+        SelectionDeLUtilisateur();
         if (touche == Qt::Key_unknown) Touche("5")->setFocus();
         else QTest::keyClick(Champ(), Qt::Key(touche), touche == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         QVERIFY(!Champ()->hasFocus());
@@ -372,9 +375,7 @@ private slots:
     // The field's editing menu takes the focus only for a while: once it is
     // closed, the selection is the user's, shown.
     void leMenuFermeRendLaSelection() {
-        Champ()->Write("12345");
-        Champ()->setFocus();
-        Champ()->setSelection(1, 2);
+        SelectionDeLUtilisateur();
         QTest::keyClick(Champ(), Qt::Key_F10, Qt::ShiftModifier);
         ATTENDRE_QUE(QApplication::activePopupWidget() != nullptr);
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
@@ -387,9 +388,7 @@ private slots:
     // The window left with the focus in the field but coming back with it on
     // a key: the field's next focus is a new entry, not a return.
     void revenuSurUneToucheLeChampEstUneNouvelleEntree() {
-        Champ()->Write("12345");
-        Champ()->setFocus();
-        Champ()->setSelection(1, 2);
+        SelectionDeLUtilisateur();
         QWidget autre;
         autre.show();
         autre.activateWindow();
