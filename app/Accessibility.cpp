@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "MessageDialog.h"
 #include "WrappedTextView.h"
 
 namespace {
@@ -178,14 +179,24 @@ public:
     }
 };
 
-QAccessibleInterface* Fabrique(const QString& classe, QObject* objet) {
+// The class Qt asks about, among the object's own: Qt goes up an object's
+// classes from the most derived, asking the factories about each by name,
+// until one gives an interface.
+const QMetaObject* ClasseDemandee(const QString& nom, const QObject* objet) {
+    for (const QMetaObject* classe = objet->metaObject(); classe != nullptr; classe = classe->superClass())
+        if (nom == QLatin1String(classe->className())) return classe;
+    return nullptr;
+}
+
+QAccessibleInterface* Fabrique(const QString& nom, QObject* objet) {
     auto* widget = qobject_cast<QWidget*>(objet);
     if (widget == nullptr) return nullptr;
-    if (classe == QLatin1String("WrappedTextView")) return new TexteAccessible(static_cast<WrappedTextView*>(widget));
-    if (classe == QLatin1String("MessageDialog")) return new AlerteAccessible(widget);
+    const QMetaObject* classe = ClasseDemandee(nom, objet);
+    if (classe == &WrappedTextView::staticMetaObject) return new TexteAccessible(static_cast<WrappedTextView*>(widget));
+    if (classe == &MessageDialog::staticMetaObject) return new AlerteAccessible(widget);
     // A top-level window of no more particular class (the main window,
     // whatever its own class): a frame, named by its caption.
-    if (classe == QLatin1String("QWidget") && widget->isWindow()) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (classe == &QWidget::staticMetaObject && widget->isWindow()) return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
 

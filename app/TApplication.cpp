@@ -96,10 +96,11 @@ int TApplication::MessageBox(const QString& texte, const QString& titre, QMessag
     const auto retablir = qScopeGuard([&] {
         for (const Fenetre& f : desactivees)
             if (f.fenetre) f.fenetre->setEnabled(true);
-        // Disabling took the focus away; each window gets its control back
-        // as on a reactivation, not as a new entry into the control.
+        // Disabling took the focus away; each window gets its control back.
+        // (A control that lost the focus to the disabling takes this as a
+        // return, not as a new entry.)
         for (const Fenetre& f : desactivees)
-            if (f.focus) f.focus->setFocus(Qt::ActiveWindowFocusReason);
+            if (f.focus) f.focus->setFocus();
         if (active) active->activateWindow();
     });
     MessageDialog boite(texte, titre, icone, active ? active->screen() : nullptr);

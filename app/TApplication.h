@@ -43,8 +43,6 @@ public:
         });
     }
 
-    QWidget* MainForm() const { return mainForm_; }
-
     // Start-up and the loop: runs the creation steps, shows the main form,
     // then processes events until the main form is closed, and destroys the
     // forms. Returns the exit code: 0, or 1 when start-up failed (after an

@@ -36,10 +36,9 @@ public:
     }
 };
 
-QAccessibleInterface* FabriqueAnnonce(const QString& classe, QObject* objet) {
-    if (classe != QLatin1String("AnnonceAffichage")) return nullptr;
-    if (auto* annonce = qobject_cast<AnnonceAffichage*>(objet)) return new AnnonceAccessible(annonce);
-    return nullptr;
+QAccessibleInterface* FabriqueAnnonce(const QString&, QObject* objet) {
+    if (objet->metaObject() != &AnnonceAffichage::staticMetaObject) return nullptr;
+    return new AnnonceAccessible(static_cast<AnnonceAffichage*>(objet));
 }
 
 }  // namespace

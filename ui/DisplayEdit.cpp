@@ -2,15 +2,19 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QScopeGuard>
 #include <QValidator>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "MenuKey.h"
 #include "QtTranslations.h"
@@ -208,11 +212,27 @@ private:
     }
 };
 
-QAccessibleInterface* FabriqueAffichage(const QString& classe, QObject* objet) {
-    if (classe != QLatin1String("DisplayEdit")) return nullptr;
-    if (auto* champ = qobject_cast<DisplayEdit*>(objet)) return new AffichageAccessible(champ);
-    return nullptr;
+QAccessibleInterface* FabriqueAffichage(const QString&, QObject* objet) {
+    if (objet->metaObject() != &DisplayEdit::staticMetaObject) return nullptr;
+    return new AffichageAccessible(static_cast<DisplayEdit*>(objet));
 }
+
+// A caret belongs to the field that has the focus. Qt draws one beside any
+// selection the style lets blink; the selection the field keeps for the
+// focus's return would otherwise bring a still caret into a field the user
+// has left.
+class SansCurseurHorsDuFocus final : public QProxyStyle {
+public:
+    explicit SansCurseurHorsDuFocus(QWidget* champ) : QProxyStyle(QApplication::style()->name()) {
+        setParent(champ);
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* retour) const override {
+        if (hint == SH_BlinkCursorWhenTextSelected && widget != nullptr && !widget->hasFocus()) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, retour);
+    }
+};
 
 }  // namespace
 
@@ -222,6 +242,12 @@ DisplayEdit::DisplayEdit(QWidget* parent) : QLineEdit(parent) {
         return true;
     }();
     Q_UNUSED(fabriqueInstallee);
+    setStyle(new SansCurseurHorsDuFocus(this));
+    // Once another control of the window has the focus, the field's next
+    // focus is a new entry, however it lost the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* maintenant) {
+        if (maintenant != nullptr && maintenant != this && maintenant->window() == window()) retourAttendu_ = false;
+    });
     // Any change of the selection once the field has the focus is the user's.
     connect(this, &QLineEdit::selectionChanged, this, [this] {
         if (hasFocus() && !dansLEntree_) selectionDeLEntree_ = false;
@@ -242,44 +268,50 @@ void DisplayEdit::Write(const std::string& texte) {
 
 void DisplayEdit::focusInEvent(QFocusEvent* event) {
     MontrerSelection(true);
+    const bool retour = std::exchange(retourAttendu_, false);
     dansLEntree_ = true;
     selectionDeLEntree_ = true;
     const auto sortie = qScopeGuard([this] { dansLEntree_ = false; });
     QLineEdit::focusInEvent(event);
-    switch (event->reason()) {
-        case Qt::MouseFocusReason:
-            focusParLaSouris_ = true;
-            break;
-        case Qt::ActiveWindowFocusReason:
-        case Qt::PopupFocusReason:
-            // The field had the focus already; its window, a box or a menu
-            // took it for a while. Its selection comes back as it was.
-            if (!hasSelectedText() && selectionGardee_.ancre != selectionGardee_.curseur)
-                setSelection(selectionGardee_.ancre, selectionGardee_.curseur - selectionGardee_.ancre);
-            break;
-        default:
-            // Tab, Shift+Tab, an arrow key from a key, or a program's request.
-            selectAll();
-            break;
+    if (retour) {
+        // The field had the focus already: its selection comes back as it was.
+        RendreLaSelection();
+    } else if (event->reason() == Qt::MouseFocusReason) {
+        focusParLaSouris_ = true;
+    } else {
+        // Tab, Shift+Tab, an arrow key from a key, or a program's request.
+        selectAll();
     }
 }
 
 void DisplayEdit::focusOutEvent(QFocusEvent* event) {
-    // Without the focus the selection is kept but not shown. QLineEdit keeps
-    // it only when its window is deactivated, so that is what it is told;
-    // and as Qt may still drop it later (when the window is disabled for a
-    // box), it is noted for the focus's return.
+    // A menu, another window or a box (which disables the field's window)
+    // takes the focus for a while; anything else is the user moving on.
+    retourAttendu_ = event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason ||
+                     !isEnabled();
+    // Without the focus the selection is kept, but not shown. QLineEdit drops
+    // it when the user moves on; and as Qt may still drop it later (when the
+    // window comes back active with the focus elsewhere), it is noted for the
+    // focus's return.
     selectionGardee_ = {};
     if (hasSelectedText()) {
         const int curseur = cursorPosition();
         selectionGardee_ = {curseur == selectionStart() ? selectionEnd() : selectionStart(), curseur};
     }
-    QFocusEvent commeUneDesactivation(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QLineEdit::focusOutEvent(&commeUneDesactivation);
+    QLineEdit::focusOutEvent(event);
+    RendreLaSelection();
+    // The field's own menu opens over it: the selection it acts on stays in view.
     if (event->reason() != Qt::PopupFocusReason) MontrerSelection(false);
 }
 
+void DisplayEdit::RendreLaSelection() {
+    if (!hasSelectedText() && selectionGardee_.ancre != selectionGardee_.curseur)
+        setSelection(selectionGardee_.ancre, selectionGardee_.curseur - selectionGardee_.ancre);
+}
+
 void DisplayEdit::MontrerSelection(bool visible) {
+    // No property of QLineEdit hides its selection; its palette's highlight
+    // roles are what draws it.
     if (visible) {
         setPalette(QPalette());
         return;
@@ -301,26 +333,62 @@ void DisplayEdit::mousePressEvent(QMouseEvent* event) {
 
 void DisplayEdit::keyPressEvent(QKeyEvent* event) {
     if (DemandeDeMenuAuClavier(*event)) {
-        const QPoint ou = cursorRect().center();
-        QContextMenuEvent demande(QContextMenuEvent::Keyboard, ou, mapToGlobal(ou), event->modifiers());
-        QCoreApplication::sendEvent(this, &demande);
+        OuvrirMenuDEdition(mapToGlobal(cursorRect().center()));
+        event->accept();
         return;
     }
-    // A one-line field: Up moves the caret as Left does, Down as Right does,
-    // with the same modifiers (Shift selects).
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-        QKeyEvent commeGaucheDroite(event->type(), event->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right,
-                                    event->modifiers(), event->text(), event->isAutoRepeat(),
-                                    static_cast<quint16>(event->count()));
-        QLineEdit::keyPressEvent(&commeGaucheDroite);
-        event->setAccepted(commeGaucheDroite.isAccepted());
+        event->setAccepted(CommeGaucheOuDroite(*event));
         return;
     }
     QLineEdit::keyPressEvent(event);
 }
 
+// A one-line field: Up moves the caret as Left does, Down as Right does, with
+// the modifiers the platform binds to those keys (Shift selects, Ctrl goes by
+// word). Returns whether the key had such a meaning.
+bool DisplayEdit::CommeGaucheOuDroite(const QKeyEvent& event) {
+    const bool droite = event.key() == Qt::Key_Down;
+    const QKeySequence fleche(QKeyCombination(event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier),
+                                              droite ? Qt::Key_Right : Qt::Key_Left));
+    const auto lieeA = [&](QKeySequence::StandardKey action) {
+        return QKeySequence::keyBindings(action).contains(fleche);
+    };
+    // Right goes on in a left-to-right text and back in a right-to-left one,
+    // unless the caret moves as it is seen.
+    const bool gaucheADroite = layoutDirection() == Qt::LeftToRight;
+    const int pas = (droite ? 1 : -1) * (gaucheADroite || cursorMoveStyle() == Qt::VisualMoveStyle ? 1 : -1);
+    const bool versLaFin = droite == gaucheADroite;
+    // One character from the caret, as QLineEdit documents Left and Right.
+    // (With text selected, Left and Right themselves follow the platform's
+    // keyboard scheme, which Qt does not publish: some drop the selection at
+    // its end instead.)
+    if (lieeA(droite ? QKeySequence::MoveToNextChar : QKeySequence::MoveToPreviousChar)) {
+        cursorForward(false, pas);
+    } else if (lieeA(droite ? QKeySequence::SelectNextChar : QKeySequence::SelectPreviousChar)) {
+        cursorForward(true, pas);
+    } else if (lieeA(droite ? QKeySequence::MoveToNextWord : QKeySequence::MoveToPreviousWord)) {
+        if (versLaFin) cursorWordForward(false);
+        else cursorWordBackward(false);
+    } else if (lieeA(droite ? QKeySequence::SelectNextWord : QKeySequence::SelectPreviousWord)) {
+        if (versLaFin) cursorWordForward(true);
+        else cursorWordBackward(true);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void DisplayEdit::contextMenuEvent(QContextMenuEvent* event) {
-    // The field's own editing menu (a right click gave it the focus already).
+    // A right click gave the field the focus already.
+    OuvrirMenuDEdition(event->globalPos());
+    event->accept();
+}
+
+// The field's own editing menu, in the user's language.
+void DisplayEdit::OuvrirMenuDEdition(const QPoint& ou) {
     ChargerTraductionsQt();
-    QLineEdit::contextMenuEvent(event);
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(ou);
 }

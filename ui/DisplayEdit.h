@@ -34,10 +34,17 @@ protected:
 
 private:
     void MontrerSelection(bool visible);
+    void RendreLaSelection();
+    void OuvrirMenuDEdition(const QPoint& ou);
+    bool CommeGaucheOuDroite(const QKeyEvent& event);
 
     // Set when a mouse button brought the focus; the button, known only at
     // the press that follows, decides whether the text gets selected.
     bool focusParLaSouris_ = false;
+    // Set when the focus left for a while only (for a menu, another window or
+    // a box that disabled the field), so that its coming back is a return to
+    // the field, not a new entry.
+    bool retourAttendu_ = false;
 
     struct Selection {
         int ancre = 0;

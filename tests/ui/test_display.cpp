@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <string>
+#include <utility>
 
 #include "DisplayEdit.h"
 #include "KeyButton.h"
@@ -37,6 +38,13 @@ void Taper(QWidget* w, const QString& texte) {
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, texte.mid(i, n), Qt::NoModifier);
         i += n - 1;
     }
+}
+
+// "12345" in the focused field, "23" of it selected by the user.
+void SelectionDeLUtilisateur() {
+    Champ()->Write("12345");
+    Champ()->setFocus();
+    Champ()->setSelection(1, 2);
 }
 
 }  // namespace
@@ -217,6 +225,46 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Champ());
     }
 
+    // Up does what Left does, and Down what Right does, whatever the
+    // modifiers and whether text is selected; a plain move goes one character
+    // from the caret, as QLineEdit documents Left and Right (with text
+    // selected, the platform's keyboard scheme may make Left itself differ).
+    void hautEtBasCommeGaucheEtDroite_data() {
+        QTest::addColumn<Qt::KeyboardModifiers>("modificateurs");
+        QTest::addColumn<bool>("selection");
+        const std::pair<const char*, Qt::KeyboardModifiers> touches[] = {
+            {"alone", Qt::NoModifier},
+            {"Shift", Qt::ShiftModifier},
+            {"Ctrl", Qt::ControlModifier},
+            {"Ctrl+Shift", Qt::ControlModifier | Qt::ShiftModifier},
+            {"keypad", Qt::KeypadModifier},
+            {"Alt", Qt::AltModifier},
+        };
+        for (const bool selection : {false, true})
+            for (const auto& [nom, modificateurs] : touches)
+                QTest::addRow("%s%s", nom, selection ? ", text selected" : "") << modificateurs << selection;
+    }
+
+    void hautEtBasCommeGaucheEtDroite() {
+        QFETCH(Qt::KeyboardModifiers, modificateurs);
+        QFETCH(bool, selection);
+        Champ()->Write("12 34 56");
+        Champ()->setFocus();
+        const auto apres = [&](Qt::Key touche) {
+            Champ()->setCursorPosition(4);
+            if (selection) Champ()->setSelection(2, 2);
+            QTest::keyClick(Champ(), touche, modificateurs);
+            return std::make_pair(Champ()->cursorPosition(), Champ()->selectedText());
+        };
+        if (selection && (modificateurs & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            QCOMPARE(apres(Qt::Key_Up), std::make_pair(3, QString()));
+            QCOMPARE(apres(Qt::Key_Down), std::make_pair(5, QString()));
+            return;
+        }
+        QCOMPARE(apres(Qt::Key_Up), apres(Qt::Key_Left));
+        QCOMPARE(apres(Qt::Key_Down), apres(Qt::Key_Right));
+    }
+
     void chaqueOctetFaitLAllerRetour() {
         std::string tous;
         for (int octet = 1; octet < 256; ++octet) tous += static_cast<char>(octet);
@@ -290,9 +338,7 @@ private slots:
     }
 
     void laFenetreReactiveeRetrouveLaSelection() {
-        Champ()->Write("12345");
-        Champ()->setFocus();
-        Champ()->setSelection(1, 2);
+        SelectionDeLUtilisateur();
         QWidget autre;
         autre.show();
         autre.activateWindow();
@@ -303,6 +349,57 @@ private slots:
         QVERIFY(Champ()->hasFocus());
         QCOMPARE(Champ()->selectedText(), QStringLiteral("23"));
         QVERIFY(MontreUneSelection(Champ()));
+    }
+
+    // However the focus leaves the field, the selection stays, drawn as no
+    // selection at all: no highlight, and no caret beside it.
+    void sansFocusLaSelectionNeParaitPas_data() {
+        QTest::addColumn<int>("touche");  // Qt::Key_unknown: a program's request
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab);
+        QTest::newRow("a program's request") << int(Qt::Key_unknown);
+    }
+
+    void sansFocusLaSelectionNeParaitPas() {
+        QFETCH(int, touche);
+        SelectionDeLUtilisateur();
+        if (touche == Qt::Key_unknown) Touche("5")->setFocus();
+        else QTest::keyClick(Champ(), Qt::Key(touche), touche == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(!Champ()->hasFocus());
+        QCOMPARE(Champ()->selectedText(), QStringLiteral("23"));
+        const QImage gardee = Champ()->grab().toImage();
+        Champ()->deselect();
+        QCOMPARE(Champ()->grab().toImage(), gardee);
+    }
+
+    // The field's editing menu takes the focus only for a while: once it is
+    // closed, the selection is the user's, shown.
+    void leMenuFermeRendLaSelection() {
+        SelectionDeLUtilisateur();
+        QTest::keyClick(Champ(), Qt::Key_F10, Qt::ShiftModifier);
+        ATTENDRE_QUE(QApplication::activePopupWidget() != nullptr);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        ATTENDRE_QUE(QApplication::activePopupWidget() == nullptr);
+        ATTENDRE_QUE(Champ()->hasFocus());
+        QCOMPARE(Champ()->selectedText(), QStringLiteral("23"));
+        QVERIFY(MontreUneSelection(Champ()));
+    }
+
+    // The window left with the focus in the field but coming back with it on
+    // a key: the field's next focus is a new entry, not a return.
+    void revenuSurUneToucheLeChampEstUneNouvelleEntree() {
+        SelectionDeLUtilisateur();
+        QWidget autre;
+        autre.show();
+        autre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&autre, kAttenteMs));
+        Touche("1")->setFocus();
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1, kAttenteMs));
+        ATTENDRE_EGAL(QApplication::focusWidget(), static_cast<QWidget*>(Touche("1")));
+        QTest::keyClick(Touche("1"), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(Champ()->hasFocus());
+        QCOMPARE(Champ()->selectedText(), QStringLiteral("12345"));
     }
 };
 
