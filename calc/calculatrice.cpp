@@ -1,9 +1,54 @@
 #include "calculatrice.h"
 
+#include <iterator>
+
 #include "exceptions.h"
 #include "number_text.h"
 
 namespace calc {
+
+namespace {
+
+constexpr std::string_view kLegendes[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                          ",", "+", "-", "x", "/", "=", "Clear", "CE"};
+
+}  // namespace
+
+std::string_view Legende(Touche touche) { return kLegendes[static_cast<std::size_t>(touche)]; }
+
+std::optional<Touche> ToucheDeLegende(std::string_view legende) {
+    for (std::size_t i = 0; i < std::size(kLegendes); ++i)
+        if (kLegendes[i] == legende) return static_cast<Touche>(i);
+    return std::nullopt;
+}
+
+void Calculatrice::Brancher(DisplayText& affichage) {
+    affichage_ = &affichage;
+    affichage.SetChangeHandler([this] { EditChiffresChange(); });
+}
+
+void Calculatrice::Appuyer(Touche touche) {
+    switch (touche) {
+        case Touche::Zero:
+        case Touche::Un:
+        case Touche::Deux:
+        case Touche::Trois:
+        case Touche::Quatre:
+        case Touche::Cinq:
+        case Touche::Six:
+        case Touche::Sept:
+        case Touche::Huit:
+        case Touche::Neuf:
+        case Touche::Virgule: ToucheChiffre(Legende(touche).front()); return;
+        case Touche::Plus:
+        case Touche::Moins:
+        case Touche::Mult:
+        case Touche::Div: ToucheOperateur(Legende(touche)); return;
+        case Touche::Resultat: ToucheResultat(); return;
+        case Touche::Efface: ToucheEfface(); return;
+        case Touche::CE: ToucheCE(); return;
+    }
+}
 
 void Calculatrice::Ranger(double& operande, Extended valeur) {
     // From halfway between the largest double and 2^1024 on, rounding to
@@ -14,14 +59,14 @@ void Calculatrice::Ranger(double& operande, Extended valeur) {
     operande = arrondi;
 }
 
-Extended Calculatrice::Convertir() const { return TexteVersNombre(affichage_.Read(), separateur_); }
+Extended Calculatrice::Convertir() const { return TexteVersNombre(affichage_->Read(), separateur_); }
 
 void Calculatrice::ToucheChiffre(char k) {
-    if (ResultatAffiche == 0) affichage_.Write(affichage_.Read() + k);
+    if (ResultatAffiche == 0) affichage_->Write(affichage_->Read() + k);
     Ranger(Nombre2, Convertir());
     if (ResultatAffiche == 1) {
-        affichage_.Write(std::string());
-        affichage_.Write(std::string(1, k));
+        affichage_->Write(std::string());
+        affichage_->Write(std::string(1, k));
         ResultatAffiche = 0;
     }
 }
@@ -30,11 +75,11 @@ void Calculatrice::ToucheOperateur(std::string_view o) {
     Ranger(Nombre1, Convertir());
     Operateur = o;
     ResultatAffiche = 0;
-    affichage_.Write(std::string());
+    affichage_->Write(std::string());
 }
 
 void Calculatrice::AfficherPuisRanger(Extended resultat) {
-    affichage_.Write(NombreVersTexte(resultat, separateur_));
+    affichage_->Write(NombreVersTexte(resultat, separateur_));
     Ranger(Nombre1, resultat);
 }
 
@@ -49,8 +94,8 @@ void Calculatrice::ToucheResultat() {
     if (Operateur == "x") AfficherPuisRanger(a * b);
     if (Operateur == "/") {
         // The guard looks at the text shown, not at the divisor.
-        if (affichage_.Read() == "0") {
-            affichage_.Write("Math. error");
+        if (affichage_->Read() == "0") {
+            affichage_->Write("Math. error");
         } else {
             if (b == 0) {
                 if (a == 0) throw EInvalidOp();
@@ -63,19 +108,19 @@ void Calculatrice::ToucheResultat() {
 
 void Calculatrice::ToucheEfface() {
     ResultatAffiche = 0;
-    affichage_.Write(std::string());
+    affichage_->Write(std::string());
     Nombre1 = 0;
     Nombre2 = 0;
 }
 
 void Calculatrice::ToucheCE() {
     ResultatAffiche = 0;
-    affichage_.Write(std::string());
+    affichage_->Write(std::string());
 }
 
 void Calculatrice::EditChiffresChange() {
-    if (affichage_.Read() == "A..Z") affichage_.Write("Text error");
-    if (affichage_.Read() == "a..z") affichage_.Write("Text error");
+    if (affichage_->Read() == "A..Z") affichage_->Write("Text error");
+    if (affichage_->Read() == "a..z") affichage_->Write("Text error");
 }
 
 }  // namespace calc

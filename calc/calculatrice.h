@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,19 +14,38 @@
 
 namespace calc {
 
+// The eighteen keys, named after their buttons. The fuzz target's encoding
+// numbers them in this order.
+enum class Touche : std::uint8_t {
+    Zero, Un, Deux, Trois, Quatre, Cinq, Six, Sept, Huit, Neuf,
+    Virgule, Plus, Moins, Mult, Div, Resultat, Efface, CE,
+};
+
+// "0".."9", ",", "+", "-", "x", "/", "=", "Clear", "CE".
+std::string_view Legende(Touche touche);
+// The key with that caption, exactly, if there is one.
+std::optional<Touche> ToucheDeLegende(std::string_view legende);
+
 class Calculatrice {
 public:
-    Calculatrice(DisplayText& affichage, const char& separateurDecimal)
-        : affichage_(affichage), separateur_(separateurDecimal) {}
+    // The display is given at once, or later through Brancher (the window's
+    // engine exists before its edit field); no key may come before it.
+    Calculatrice(DisplayText& affichage, const char& separateurDecimal) : separateur_(separateurDecimal) {
+        Brancher(affichage);
+    }
+    explicit Calculatrice(const char& separateurDecimal) : separateur_(separateurDecimal) {}
+    // The display's change handler refers to this object.
+    Calculatrice(const Calculatrice&) = delete;
+    Calculatrice& operator=(const Calculatrice&) = delete;
 
-    // "0" to "9" and ",": k is the key's caption.
-    void ToucheChiffre(char k);
-    // "+", "-", "x", "/".
-    void ToucheOperateur(std::string_view o);
-    void ToucheResultat();  // "="
-    void ToucheEfface();    // "Clear"
-    void ToucheCE();        // "CE"
-    // The display check, run by the holder on every change of the text.
+    // Takes affichage as the display and installs the display check as its
+    // change handler.
+    void Brancher(DisplayText& affichage);
+
+    // The one way a key is pressed. Errors leave it at the failing step.
+    void Appuyer(Touche touche);
+
+    // The display check, run on every change of the text.
     void EditChiffresChange();
 
     double Nombre1 = 0;
@@ -34,13 +54,21 @@ public:
     std::uint8_t ResultatAffiche = 0;
 
 private:
+    // "0" to "9" and ",": k is the key's caption.
+    void ToucheChiffre(char k);
+    // "+", "-", "x", "/".
+    void ToucheOperateur(std::string_view o);
+    void ToucheResultat();  // "="
+    void ToucheEfface();    // "Clear"
+    void ToucheCE();        // "CE"
+
     // Rounds to the nearest double; throws EOverflow, leaving the operand as
     // it was, when that double would be beyond the largest finite one.
     static void Ranger(double& operande, Extended valeur);
     Extended Convertir() const;
     void AfficherPuisRanger(Extended resultat);
 
-    DisplayText& affichage_;
+    DisplayText* affichage_ = nullptr;
     const char& separateur_;
 };
 

@@ -1,7 +1,8 @@
 // The display text as the engine sees it: an 8-bit Windows-1252 text it reads
 // whole and replaces whole. Writing an equal text is no change; every
 // effective change runs the change handler exactly once before Write returns.
-// The window supplies its own holder (the edit field) with the same contract.
+// The base keeps that contract itself, so a holder only shows the text: the
+// window's edit field, or MemoryDisplay for everything without a window.
 #pragma once
 
 #include <functional>
@@ -12,27 +13,58 @@ namespace calc {
 
 class DisplayText {
 public:
+    DisplayText() = default;
+    DisplayText(const DisplayText&) = delete;
+    DisplayText& operator=(const DisplayText&) = delete;
     virtual ~DisplayText() = default;
-    virtual std::string Read() const = 0;
-    virtual void Write(const std::string& text) = 0;
+
+    // The text as last changed, held here so that reading costs nothing.
+    const std::string& Read() const { return texte_; }
+
+    void Write(const std::string& texte) {
+        if (texte == texte_) return;
+        texte_ = texte;
+        Montrer(texte_);
+        Changement();
+    }
+
+    // Runs on every effective change, whoever made it. The engine installs
+    // its display check here when it is given the display.
+    void SetChangeHandler(std::function<void()> gestionnaire) { gestionnaire_ = std::move(gestionnaire); }
+
+protected:
+    // Shows a text the program wrote: called inside Write once the text is
+    // held, before the change handler runs.
+    virtual void Montrer(const std::string& texte) = 0;
+
+    // A holder the user edits reports each edit here, with the text as the
+    // engine reads it: it is taken as a Write would take it, without being
+    // shown back.
+    void EditionDeLUtilisateur(std::string texte) {
+        if (texte == texte_) return;
+        texte_ = std::move(texte);
+        Changement();
+    }
+
+private:
+    void Changement() {
+        if (gestionnaire_) gestionnaire_();
+    }
+
+    std::string texte_;
+    std::function<void()> gestionnaire_;
 };
 
 // Holder used without a window: by calc-replay, tests, benchmarks, fuzzers.
+// It shows nothing and counts the changes.
 class MemoryDisplay final : public DisplayText {
 public:
-    std::string Read() const override { return text_; }
-
-    void Write(const std::string& text) override {
-        if (text == text_) return;
-        text_ = text;
-        if (onChange_) onChange_();
-    }
-
-    void SetChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
+    long Changes() const { return changes_; }
 
 private:
-    std::string text_;
-    std::function<void()> onChange_;
+    void Montrer(const std::string&) override { ++changes_; }
+
+    long changes_ = 0;
 };
 
 }  // namespace calc

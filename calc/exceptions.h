@@ -1,5 +1,6 @@
 // The error kinds. A failure is a throw of one of these at the exact step
-// that fails; only the event guard of the window catches them.
+// that fails; the engine never catches them itself. Whoever drives it does:
+// the window's event guard, and calc::Session for calc-replay and the tests.
 #pragma once
 
 #include <exception>

@@ -18,6 +18,7 @@
 #include "locale_separator.h"
 #include "number_text.h"
 #include "replay_script.h"
+#include "session.h"
 #include "windows1252.h"
 
 namespace {
@@ -76,13 +77,13 @@ int Text(const std::string& hex, char separateur) {
 }
 
 int Script(const std::string& script, const char& separateur) {
-    const replay::ParseResult parsed = replay::ParseScript(script);
+    const calc::ParsedScript parsed = calc::ParseKeyScript(script);
     if (parsed.error) {
         std::cout.flush();
         std::cerr << "calc-replay: " << *parsed.error << "\n";
         std::exit(2);
     }
-    replay::RunScript(parsed.keys, separateur, std::cout);
+    replay::RunScript(parsed.steps, separateur, std::cout);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QValidator>
 #include <algorithm>
 #include <limits>
@@ -257,12 +258,15 @@ DisplayEdit::DisplayEdit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());
     // A selection kept for a return of the focus means nothing once the text changed.
     connect(this, &QLineEdit::textChanged, this, [this] { selectionGardee_ = {}; });
+    // Connected before anyone outside the field can connect: whoever learns
+    // of an edit reads the new text already.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& texte) {
+        if (!ecritureDuProgramme_) EditionDeLUtilisateur(VersWindows1252(texte));
+    });
 }
 
-std::string DisplayEdit::Read() const { return VersWindows1252(text()); }
-
-void DisplayEdit::Write(const std::string& texte) {
-    if (texte == Read()) return;
+void DisplayEdit::Montrer(const std::string& texte) {
+    const QScopedValueRollback<bool> ecriture(ecritureDuProgramme_, true);
     setText(DepuisWindows1252(texte));
 }
 

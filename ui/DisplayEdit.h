@@ -1,8 +1,9 @@
 // The display field, and the holder of the engine's display text. The text
 // crosses into the engine as Windows-1252 (a character it lacks reads as
-// '?'). Writing an equal text does nothing; every effective change, written
-// by the engine or made by the user, emits textChanged exactly once, at
-// once, inside the write.
+// '?'), once per change: the engine reads the text the holder keeps. Writing
+// an equal text does nothing; every effective change, written by the engine
+// or made by the user, emits textChanged exactly once, at once, inside the
+// write, and runs the change handler.
 #pragma once
 
 #include <QLineEdit>
@@ -15,9 +16,6 @@ class DisplayEdit final : public QLineEdit, public calc::DisplayText {
 
 public:
     explicit DisplayEdit(QWidget* parent);
-
-    std::string Read() const override;
-    void Write(const std::string& texte) override;
 
     // Whether the selection is the one the field made, or brought back, when
     // the focus came in, rather than one the user made since.
@@ -33,6 +31,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void Montrer(const std::string& texte) override;
     void MontrerSelection(bool visible);
     void RendreLaSelection();
     void OuvrirMenuDEdition(const QPoint& ou);
@@ -53,4 +52,6 @@ private:
     Selection selectionGardee_;
     bool selectionDeLEntree_ = false;
     bool dansLEntree_ = false;
+    // Set while the field shows a text the program wrote, which is no edit.
+    bool ecritureDuProgramme_ = false;
 };

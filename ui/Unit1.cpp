@@ -22,16 +22,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The engine reaches its display through the form, as the form's own
-// handlers would: the text it reads and writes is Form1's EditChiffres.
-class AffichageDeLaFiche final : public calc::DisplayText {
-public:
-    std::string Read() const override { return Form1->EditChiffres->Read(); }
-    void Write(const std::string& texte) override { Form1->EditChiffres->Write(texte); }
-};
-
-AffichageDeLaFiche Affichage;
-
 // The designed font. Debian has no "MS Sans Serif"; DejaVu Sans Condensed
 // stands in: 13 pixels high at 11 like the original, so the designed layout
 // applies unscaled, and nearly as narrow, so the captions fit their keys.
@@ -107,7 +97,7 @@ constexpr DescriptionTouche kTouches[] = {
 
 }  // namespace
 
-calc::Calculatrice Moteur(Affichage, SeparateurDecimal);
+calc::Calculatrice Moteur(SeparateurDecimal);
 
 TForm1::TForm1()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -159,7 +149,11 @@ void TForm1::CreerAffichage() {
     // Its height follows its font: the line height and eight one-pixel borders.
     const int hauteur = QFontMetrics(EditChiffres->font()).height() + 8;
     EditChiffres->setGeometry(Echelle(16), Echelle(32), Echelle(225), hauteur);
-    Connecter(EditChiffres, &QLineEdit::textChanged, this, &TForm1::EditChiffresChange);
+    // The engine writes into the field itself. Each change of its text runs
+    // the form's handler, under the guard like every event, and that runs
+    // the engine's display check.
+    Moteur.Brancher(*EditChiffres);
+    EditChiffres->SetChangeHandler(SousLaGarde(EditChiffres, this, &TForm1::EditChiffresChange));
     new AnnonceAffichage(EditChiffres);
 }
 
@@ -220,25 +214,25 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-void TForm1::Button9Click(QObject*) { Moteur.ToucheChiffre('9'); }
-void TForm1::Button1Click(QObject*) { Moteur.ToucheChiffre('1'); }
-void TForm1::Button0Click(QObject*) { Moteur.ToucheChiffre('0'); }
-void TForm1::Button2Click(QObject*) { Moteur.ToucheChiffre('2'); }
-void TForm1::Button3Click(QObject*) { Moteur.ToucheChiffre('3'); }
-void TForm1::Button4Click(QObject*) { Moteur.ToucheChiffre('4'); }
-void TForm1::Button5Click(QObject*) { Moteur.ToucheChiffre('5'); }
-void TForm1::Button6Click(QObject*) { Moteur.ToucheChiffre('6'); }
-void TForm1::Button7Click(QObject*) { Moteur.ToucheChiffre('7'); }
-void TForm1::Button8Click(QObject*) { Moteur.ToucheChiffre('8'); }
-void TForm1::ButtonEffaceClick(QObject*) { Moteur.ToucheEfface(); }
-void TForm1::ButtonVirguleClick(QObject*) { Moteur.ToucheChiffre(','); }
-void TForm1::ButtonPlusClick(QObject*) { Moteur.ToucheOperateur("+"); }
-void TForm1::ButtonMoinsClick(QObject*) { Moteur.ToucheOperateur("-"); }
-void TForm1::ButtonMultClick(QObject*) { Moteur.ToucheOperateur("x"); }
-void TForm1::ButtonDivClick(QObject*) { Moteur.ToucheOperateur("/"); }
-void TForm1::ButtonResultatClick(QObject*) { Moteur.ToucheResultat(); }
+void TForm1::Button9Click(QObject*) { Moteur.Appuyer(calc::Touche::Neuf); }
+void TForm1::Button1Click(QObject*) { Moteur.Appuyer(calc::Touche::Un); }
+void TForm1::Button0Click(QObject*) { Moteur.Appuyer(calc::Touche::Zero); }
+void TForm1::Button2Click(QObject*) { Moteur.Appuyer(calc::Touche::Deux); }
+void TForm1::Button3Click(QObject*) { Moteur.Appuyer(calc::Touche::Trois); }
+void TForm1::Button4Click(QObject*) { Moteur.Appuyer(calc::Touche::Quatre); }
+void TForm1::Button5Click(QObject*) { Moteur.Appuyer(calc::Touche::Cinq); }
+void TForm1::Button6Click(QObject*) { Moteur.Appuyer(calc::Touche::Six); }
+void TForm1::Button7Click(QObject*) { Moteur.Appuyer(calc::Touche::Sept); }
+void TForm1::Button8Click(QObject*) { Moteur.Appuyer(calc::Touche::Huit); }
+void TForm1::ButtonEffaceClick(QObject*) { Moteur.Appuyer(calc::Touche::Efface); }
+void TForm1::ButtonVirguleClick(QObject*) { Moteur.Appuyer(calc::Touche::Virgule); }
+void TForm1::ButtonPlusClick(QObject*) { Moteur.Appuyer(calc::Touche::Plus); }
+void TForm1::ButtonMoinsClick(QObject*) { Moteur.Appuyer(calc::Touche::Moins); }
+void TForm1::ButtonMultClick(QObject*) { Moteur.Appuyer(calc::Touche::Mult); }
+void TForm1::ButtonDivClick(QObject*) { Moteur.Appuyer(calc::Touche::Div); }
+void TForm1::ButtonResultatClick(QObject*) { Moteur.Appuyer(calc::Touche::Resultat); }
 void TForm1::EditChiffresChange(QObject*) { Moteur.EditChiffresChange(); }
-void TForm1::CEClick(QObject*) { Moteur.ToucheCE(); }
+void TForm1::CEClick(QObject*) { Moteur.Appuyer(calc::Touche::CE); }
 
 void TForm1::proposde1Click(QObject*) {
     Application->MessageBox(QStringLiteral("Un programme de Zelvor    ") +

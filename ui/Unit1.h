@@ -93,5 +93,6 @@ private:
 extern TForm1* Form1;
 
 // The calculator's state (Nombre1, Nombre2, Operateur, ResultatAffiche) and
-// its keys. Its display is Form1's EditChiffres.
+// its keys. Its display is the EditChiffres of the form, bound when the form
+// creates the field.
 extern calc::Calculatrice Moteur;

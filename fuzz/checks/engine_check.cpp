@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "calculatrice.h"
-#include "display_text.h"
 #include "exceptions.h"
 #include "fpu.h"
 #include "fuzz_checks.h"
 #include "number_text.h"
+#include "session.h"
 
 namespace fuzzcheck {
 
@@ -50,32 +50,30 @@ std::string ConversionMessage(const std::string& text) {
     return "'" + text + "' n'est pas une valeur en virgule flottante correcte";
 }
 
-class Session {
+// The encoding's steps 0 to 17 are the keys in their enumeration's order.
+static_assert(static_cast<unsigned>(calc::Touche::Neuf) == 9 && static_cast<unsigned>(calc::Touche::Virgule) == 10 &&
+              static_cast<unsigned>(calc::Touche::Plus) == 11 && static_cast<unsigned>(calc::Touche::Div) == 14 &&
+              static_cast<unsigned>(calc::Touche::Resultat) == 15 && static_cast<unsigned>(calc::Touche::CE) == 17);
+
+class Checker {
 public:
-    explicit Session(char separator) : separator_(separator), engine_(display_, separator_) {
-        display_.SetChangeHandler([this] { engine_.EditChiffresChange(); });
-        calc::RetablirEnvironnementFlottant();
-    }
+    explicit Checker(char separator) : session_(separator) { calc::RetablirEnvironnementFlottant(); }
 
     std::string Run(const std::uint8_t* data, std::size_t size) {
         std::size_t i = 0;
         while (i < size) {
             const unsigned step = data[i++] % 23;
             const State before = Snapshot();
-            std::string kind, message, problem;
+            calc::KeyOutcome outcome;
+            std::string problem;
             try {
-                i = Perform(step, data, size, i);
-            } catch (const calc::Exception& e) {
-                kind = e.Kind();
-                message = e.Message();
+                outcome = Perform(step, data, size, i);
             } catch (const std::exception& e) {
                 problem = std::string("a foreign exception: ") + e.what();
             } catch (...) {
                 problem = "something thrown that is not an exception";
             }
-            if (problem.empty()) problem = Judge(step, before, kind, message);
-            // As the window's guard does after a floating-point fault.
-            if (!kind.empty() && kind != "EConvertError") calc::RetablirEnvironnementFlottant();
+            if (problem.empty()) problem = Judge(step, before, outcome.kind, outcome.message);
             if (!problem.empty()) return problem + " at step " + std::to_string(steps_) + " (" + Describe(step) + ")";
             ++steps_;
         }
@@ -84,7 +82,8 @@ public:
 
 private:
     State Snapshot() const {
-        return {engine_.Nombre1, engine_.Nombre2, engine_.Operateur, engine_.ResultatAffiche, display_.Read()};
+        const calc::Calculatrice& engine = session_.Engine();
+        return {engine.Nombre1, engine.Nombre2, engine.Operateur, engine.ResultatAffiche, session_.Display()};
     }
 
     static char DigitCaption(unsigned step) { return step == 10 ? ',' : static_cast<char>('0' + step); }
@@ -96,39 +95,27 @@ private:
         return names[step - 11];
     }
 
-    std::size_t Perform(unsigned step, const std::uint8_t* data, std::size_t size, std::size_t i) {
-        static const char* const operators[] = {"+", "-", "x", "/"};
-        if (step <= 10) {
-            engine_.ToucheChiffre(DigitCaption(step));
-        } else if (step <= 14) {
-            engine_.ToucheOperateur(operators[step - 11]);
-        } else if (step == 15) {
-            engine_.ToucheResultat();
-        } else if (step == 16) {
-            engine_.ToucheEfface();
-        } else if (step == 17) {
-            engine_.ToucheCE();
-        } else if (step == 18) {
+    // The step starting at data[i], which it moves past the step's bytes.
+    calc::KeyOutcome Perform(unsigned step, const std::uint8_t* data, std::size_t size, std::size_t& i) {
+        if (step <= 17) return session_.Press(static_cast<calc::Touche>(step));
+        if (step == 18) {
             std::size_t n = i < size ? data[i++] : 0;
             if (n > size - i) n = size - i;
             typed_.assign(reinterpret_cast<const char*>(data + i), n);
-            display_.Write(typed_);
             i += n;
         } else if (step == 19) {
-            typed_ = display_.Read() + static_cast<char>(i < size ? data[i++] : 'A');
-            display_.Write(typed_);
+            typed_ = session_.Display() + static_cast<char>(i < size ? data[i++] : 'A');
         } else if (step == 20) {
-            typed_ = display_.Read();
+            typed_ = session_.Display();
             if (!typed_.empty()) typed_.pop_back();
-            display_.Write(typed_);
         } else if (step == 21) {
             const auto& texts = TypedTexts();
             typed_ = texts[(i < size ? data[i++] : 0) % texts.size()];
-            display_.Write(typed_);
         } else {
-            separator_ = separator_ == ',' ? '.' : ',';
+            session_.separator = session_.separator == ',' ? '.' : ',';
+            return {};
         }
-        return i;
+        return session_.Type(typed_);
     }
 
     std::string Judge(unsigned step, const State& before, const std::string& kind, const std::string& message) {
@@ -212,7 +199,7 @@ private:
 
     bool Reads(const std::string& text) const {
         try {
-            calc::TexteVersNombre(text, separator_);
+            calc::TexteVersNombre(text, session_.separator);
             return true;
         } catch (const calc::EConvertError&) {
             return false;
@@ -221,15 +208,13 @@ private:
 
     bool BeyondDoubles(const std::string& text) const {
         try {
-            return Abs(calc::TexteVersNombre(text, separator_)) > calc::Extended(DBL_MAX);
+            return Abs(calc::TexteVersNombre(text, session_.separator)) > calc::Extended(DBL_MAX);
         } catch (const calc::EConvertError&) {
             return false;
         }
     }
 
-    calc::MemoryDisplay display_;
-    char separator_;
-    calc::Calculatrice engine_;
+    calc::Session session_;
     std::string typed_;
     long steps_ = 0;
 };
@@ -238,8 +223,8 @@ private:
 
 std::string CheckEngineKeys(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return {};
-    Session session((data[0] & 1) ? '.' : ',');
-    return session.Run(data + 1, size - 1);
+    Checker checker((data[0] & 1) ? '.' : ',');
+    return checker.Run(data + 1, size - 1);
 }
 
 }  // namespace fuzzcheck

@@ -267,7 +267,7 @@ TEST(Differential, EqualsOnRandomOperands) {
         engine.Operateur = std::string(1, op);
         bool overflow = false;
         try {
-            engine.ToucheResultat();
+            engine.Appuyer(calc::Touche::Resultat);
         } catch (const calc::EOverflow&) {
             overflow = true;
         }

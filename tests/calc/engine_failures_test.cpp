@@ -79,19 +79,19 @@ const FailureRow kRows[] = {
 TEST(EngineFailures, ErrorStepAndStateLeftBehind) {
     for (const FailureRow& row : kRows) {
         SCOPED_TRACE(row.setup.substr(0, 60) + " then " + row.key);
-        keys::Session session(row.separateur);
-        std::vector<keys::Outcome> setup = session.Press(row.setup);
+        calc::Session session(row.separateur);
+        std::vector<keys::Outcome> setup = keys::Press(session, row.setup);
         std::string setupErrors;
         for (const keys::Outcome& o : setup)
             if (!o.error.empty()) setupErrors += (setupErrors.empty() ? "" : " ") + o.error;
         ASSERT_EQ(setupErrors, row.setupErrors);
-        const calc::Calculatrice& e = session.engine();
-        const std::string displayBefore = session.display().Read();
+        const calc::Calculatrice& e = session.Engine();
+        const std::string displayBefore = session.Display();
         const double nombre1 = e.Nombre1, nombre2 = e.Nombre2;
         const std::string operateur = e.Operateur;
         const int resultat = e.ResultatAffiche;
 
-        const keys::Outcome o = session.Press(row.key).back();
+        const keys::Outcome o = keys::Press(session, row.key).back();
         EXPECT_EQ(o.error, row.error);
         if (row.error == "EConvertError") {
             EXPECT_EQ(o.message, support::ConversionMessage(row.converted));
@@ -125,12 +125,12 @@ TEST(EngineFailures, StoreOverflowsExactlyWhenTheRoundedDoubleWouldBeInfinite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(support::Hex(c.nombre2));
-        keys::Session session;
-        calc::Calculatrice& e = session.engine();
+        calc::Session session;
+        calc::Calculatrice& e = session.Engine();
         e.Nombre1 = DBL_MAX;
         e.Nombre2 = c.nombre2;
         e.Operateur = "+";
-        const keys::Outcome o = session.Press("[=]").back();
+        const keys::Outcome o = keys::Press(session, "[=]").back();
         EXPECT_EQ(o.error, c.error);
         EXPECT_EQ(o.display, "1,79769313486232E308");
         EXPECT_EQ(support::Hex(o.nombre1), support::Hex(c.nombre1After));
@@ -154,12 +154,12 @@ TEST(EngineFailures, UnderflowIsSilent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.display);
-        keys::Session session;
-        calc::Calculatrice& e = session.engine();
+        calc::Session session;
+        calc::Calculatrice& e = session.Engine();
         e.Nombre1 = c.nombre1;
         e.Nombre2 = c.nombre2;
         e.Operateur = "x";
-        const keys::Outcome o = session.Press("[=]").back();
+        const keys::Outcome o = keys::Press(session, "[=]").back();
         EXPECT_EQ(o.error, "");
         EXPECT_EQ(o.display, c.display);
         EXPECT_EQ(support::Hex(o.nombre1), support::Hex(c.stored));
@@ -170,15 +170,15 @@ TEST(EngineFailures, UnderflowIsSilent) {
 TEST(EngineFailures, ClearAndClearEntryNeverFail) {
     for (const char* setup : {"{Math. error}", "[5][/][0][=]", "{1E5000}", "[=]", "{A..Z}"}) {
         SCOPED_TRACE(setup);
-        keys::Session session;
-        session.Press(setup);
+        calc::Session session;
+        keys::Press(session, setup);
         for (const char* key : {"[CE]", "[Clear]"}) {
-            const keys::Outcome o = session.Press(key).back();
+            const keys::Outcome o = keys::Press(session, key).back();
             EXPECT_EQ(o.error, "");
             EXPECT_EQ(o.display, "");
             EXPECT_EQ(o.resultat, 0);
         }
-        EXPECT_EQ(session.engine().Nombre1, 0.0);
+        EXPECT_EQ(session.Engine().Nombre1, 0.0);
     }
 }
 

@@ -119,8 +119,8 @@ const KeyRow kRows[] = {
 TEST(EngineKeys, SequencesFromTheStartState) {
     for (const KeyRow& row : kRows) {
         SCOPED_TRACE(std::string(row.keys) + " (separator " + row.separateur + ")");
-        keys::Session session(row.separateur);
-        const std::vector<keys::Outcome> outcomes = session.Press(row.keys);
+        calc::Session session(row.separateur);
+        const std::vector<keys::Outcome> outcomes = keys::Press(session, row.keys);
         ASSERT_FALSE(outcomes.empty());
         const keys::Outcome& last = outcomes.back();
         EXPECT_EQ(last.display, row.display);
@@ -171,9 +171,9 @@ TEST(EngineKeys, SequencesFromTheStartStateThroughCalcReplay) {
 }
 
 TEST(EngineKeys, StartState) {
-    keys::Session session;
-    const calc::Calculatrice& engine = session.engine();
-    EXPECT_EQ(session.display().Read(), "");
+    calc::Session session;
+    const calc::Calculatrice& engine = session.Engine();
+    EXPECT_EQ(session.Display(), "");
     EXPECT_EQ(support::Hex(engine.Nombre1), "0x0p+0");
     EXPECT_EQ(support::Hex(engine.Nombre2), "0x0p+0");
     EXPECT_EQ(engine.Operateur, "");
@@ -183,24 +183,24 @@ TEST(EngineKeys, StartState) {
 // The separator is read at each conversion: a change applies from the next
 // key, and the text already shown is not rewritten.
 TEST(EngineKeys, SeparatorChangeAppliesFromTheNextKey) {
-    keys::Session session(',');
-    ASSERT_EQ(session.Press("[0][,][5]").back().error, "");
-    EXPECT_EQ(session.engine().Nombre2, 0.5);
-    session.separateur = '.';
-    const keys::Outcome o = session.Press("[+]").back();
+    calc::Session session(',');
+    ASSERT_EQ(keys::Press(session, "[0][,][5]").back().error, "");
+    EXPECT_EQ(session.Engine().Nombre2, 0.5);
+    session.separator = '.';
+    const keys::Outcome o = keys::Press(session, "[+]").back();
     EXPECT_EQ(o.error, "EConvertError");
     EXPECT_EQ(o.message, support::ConversionMessage("0,5"));
     EXPECT_EQ(o.display, "0,5");
     EXPECT_EQ(o.operateur, "");
-    EXPECT_EQ(session.Press("[CE]{1.5}[x][4][=]").back().display, "6");
+    EXPECT_EQ(keys::Press(session, "[CE]{1.5}[x][4][=]").back().display, "6");
 }
 
 // Each "=" works from the operand rounded to a double, while the display
 // shows the extended result: 0.1 + 0.2 shows "0,3", and repeating it works
 // from the double nearest that extended sum.
 TEST(EngineKeys, RepeatedEqualsWorksFromTheRoundedDouble) {
-    keys::Session session;
-    const auto outcomes = session.Press("[0][,][1][+][0][,][2][=][=][=]");
+    calc::Session session;
+    const auto outcomes = keys::Press(session, "[0][,][1][+][0][,][2][=][=][=]");
     EXPECT_EQ(outcomes[7].display, "0,3");
     EXPECT_EQ(outcomes[7].nombre1, *model::VersDouble(model::Operation(0.1, '+', 0.2)));
     EXPECT_EQ(outcomes[8].display, "0,5");

@@ -2,61 +2,25 @@
 
 #include <stdexcept>
 
-#include "exceptions.h"
-
 namespace keys {
 
-Session::Session(char sep) : separateur(sep), engine_(display_, separateur) {
-    display_.SetChangeHandler([this] {
-        ++changes_;
-        engine_.EditChiffresChange();
-    });
-}
-
-std::vector<Outcome> Session::Press(std::string_view script) {
+std::vector<Outcome> Press(calc::Session& session, std::string_view script) {
+    const calc::ParsedScript parsed = calc::ParseKeyScript(script);
+    if (parsed.error) throw std::invalid_argument("bad key script: " + *parsed.error);
     std::vector<Outcome> outcomes;
-    std::size_t i = 0;
-    while (i < script.size()) {
-        if (script[i] == ' ') {
-            ++i;
-            continue;
-        }
-        const char close = script[i] == '[' ? ']' : script[i] == '{' ? '}' : '\0';
-        const std::size_t end = close ? script.find(close, i) : std::string_view::npos;
-        if (end == std::string_view::npos) throw std::invalid_argument("bad key script: " + std::string(script));
-        const std::string token(script.substr(i, end + 1 - i));
-        const std::string inside = token.substr(1, token.size() - 2);
-        i = end + 1;
-
+    const calc::Calculatrice& engine = session.Engine();
+    for (const calc::ScriptStep& step : parsed.steps) {
+        const calc::KeyOutcome done = session.Play(step);
         Outcome o;
-        o.key = token;
-        changes_ = 0;
-        try {
-            if (close == '}') {
-                display_.Write(inside);
-            } else if (inside.size() == 1 && ((inside[0] >= '0' && inside[0] <= '9') || inside[0] == ',')) {
-                engine_.ToucheChiffre(inside[0]);
-            } else if (inside == "+" || inside == "-" || inside == "x" || inside == "/") {
-                engine_.ToucheOperateur(inside);
-            } else if (inside == "=") {
-                engine_.ToucheResultat();
-            } else if (inside == "Clear") {
-                engine_.ToucheEfface();
-            } else if (inside == "CE") {
-                engine_.ToucheCE();
-            } else {
-                throw std::invalid_argument("unknown key " + token);
-            }
-        } catch (const calc::Exception& e) {
-            o.error = e.Kind();
-            o.message = e.Message();
-        }
-        o.display = display_.Read();
-        o.nombre1 = engine_.Nombre1;
-        o.nombre2 = engine_.Nombre2;
-        o.operateur = engine_.Operateur;
-        o.resultat = engine_.ResultatAffiche;
-        o.changes = changes_;
+        o.key = step.written;
+        o.display = session.Display();
+        o.nombre1 = engine.Nombre1;
+        o.nombre2 = engine.Nombre2;
+        o.operateur = engine.Operateur;
+        o.resultat = engine.ResultatAffiche;
+        o.changes = done.changes;
+        o.error = done.kind;
+        o.message = done.message;
         outcomes.push_back(std::move(o));
     }
     return outcomes;

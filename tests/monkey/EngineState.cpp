@@ -9,9 +9,8 @@
 #include "Unit1.h"
 #include "Windows1252Text.h"
 #include "calculatrice.h"
-#include "display_text.h"
-#include "exceptions.h"
 #include "fpu.h"
+#include "session.h"
 
 bool EtatMoteur::MemesValeurs(const EtatMoteur& autre) const {
     return std::bit_cast<std::uint64_t>(nombre1) == std::bit_cast<std::uint64_t>(autre.nombre1) &&
@@ -55,36 +54,19 @@ QString ApresVerification(const QString& affichage) {
 }
 
 Prevision Prevoir(const EtatMoteur& avant, const QString& legende) {
-    calc::MemoryDisplay affichage;
-    affichage.Write(avant.affichage);
-    calc::Calculatrice moteur(affichage, SeparateurDecimal);
+    calc::Session session(SeparateurDecimal);
+    session.Type(avant.affichage);
+    calc::Calculatrice& moteur = session.Engine();
     moteur.Nombre1 = avant.nombre1;
     moteur.Nombre2 = avant.nombre2;
     moteur.Operateur = avant.operateur;
     moteur.ResultatAffiche = avant.resultatAffiche;
-    affichage.SetChangeHandler([&moteur] { moteur.EditChiffresChange(); });
 
     Prevision prevision;
-    try {
-        if (legende == QLatin1String("+") || legende == QLatin1String("-") || legende == QLatin1String("x") ||
-            legende == QLatin1String("/"))
-            moteur.ToucheOperateur(legende.toStdString());
-        else if (legende == QLatin1String("="))
-            moteur.ToucheResultat();
-        else if (legende == QLatin1String("Clear"))
-            moteur.ToucheEfface();
-        else if (legende == QLatin1String("CE"))
-            moteur.ToucheCE();
-        else
-            moteur.ToucheChiffre(legende.toLatin1().at(0));
-    } catch (const calc::EMathError& e) {
-        calc::RetablirEnvironnementFlottant();
-        prevision.boite = TexteDeBoite(e.Message());
-    } catch (const calc::Exception& e) {
-        prevision.boite = TexteDeBoite(e.Message());
-    }
+    const calc::KeyOutcome issue = session.Press(legende.toStdString());
+    if (!issue.kind.empty()) prevision.boite = TexteDeBoite(issue.message);
     prevision.apres = {moteur.Nombre1, moteur.Nombre2, moteur.Operateur, moteur.ResultatAffiche,
-                       affichage.Read()};
+                       session.Display()};
     return prevision;
 }
 

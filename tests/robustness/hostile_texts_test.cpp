@@ -7,13 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine_session.h"
 #include "exceptions.h"
 #include "number_text.h"
+#include "session.h"
 
 namespace {
-
-using robustness::EngineSession;
 
 std::string ConversionMessage(const std::string& text) {
     return "'" + text + "' n'est pas une valeur en virgule flottante correcte";
@@ -43,7 +41,7 @@ class MegabytePaste : public testing::TestWithParam<LongPaste> {};
 TEST_P(MegabytePaste, ThenAnOperatorKey) {
     const LongPaste& paste = GetParam();
     ASSERT_EQ(paste.text.size(), kMegabyte);
-    EngineSession session;
+    calc::Session session;
     session.Press("5");
     session.Press("+");
     EXPECT_EQ(session.Type(paste.text).changes, 1);
@@ -82,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A hundred thousand digits pasted, one more typed, then "=" and a digit key.
 TEST(HundredThousandDigits, TooManyNinesFailWhileTheOperandsStay) {
-    EngineSession session;
+    calc::Session session;
     session.Press("1");
     session.Press("+");
     const std::string nines(100000, '9');
@@ -102,7 +100,7 @@ TEST(HundredThousandDigits, TooManyNinesFailWhileTheOperandsStay) {
 }
 
 TEST(HundredThousandDigits, LeadingZerosAreJustZeros) {
-    EngineSession session;
+    calc::Session session;
     session.Press("1");
     session.Press("+");
     session.Type(std::string(99999, '0') + "1");
@@ -154,7 +152,7 @@ class StrangeTyped : public testing::TestWithParam<StrangeText> {};
 // digit keys that read it, and the calculation goes on after "CE".
 TEST_P(StrangeTyped, FailsWhereReadAndLosesNothing) {
     const std::string& text = GetParam().text;
-    EngineSession session;
+    calc::Session session;
     for (const char* key : {"4", "+", "3"}) session.Press(key);
     session.Type(text);
     EXPECT_TRUE(session.Display() == text);

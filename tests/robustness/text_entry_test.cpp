@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_session.h"
+#include "session.h"
 
 namespace {
-
-using robustness::EngineSession;
 
 struct Typing {
     const char* name;
@@ -26,7 +24,7 @@ class TypedByCharacter : public testing::TestWithParam<Typing> {};
 
 TEST_P(TypedByCharacter, OnlyTheExactWholeTextIsReplaced) {
     const Typing& typing = GetParam();
-    EngineSession session;
+    calc::Session session;
     for (const char* key : {"9", "x", "4"}) session.Press(key);
     session.Type("");  // the user deletes the entry, then types
     for (std::size_t i = 0; i < typing.characters.size(); ++i) {
@@ -64,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The replacement is a text like any other: the keys that read it fail.
 TEST(TextError, IsThenRefusedByTheKeysThatReadIt) {
-    EngineSession session;
+    calc::Session session;
     session.Press("7");
     session.Type("A..Z");
     ASSERT_EQ(session.Display(), "Text error");

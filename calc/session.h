@@ -1,0 +1,68 @@
+// The engine on a memory display, key after key, as the window runs it but
+// without one: for calc-replay, the tests, the fuzz checks and the benchmark.
+// Each step catches the engine's errors as the window's guard does, putting
+// the floating-point defaults back after a fault, and the next step runs.
+// Key scripts, one line of tokens separated by blanks:
+//   [0]..[9] [,] [+] [-] [x] [/] [=] [Clear] [CE]   a key, by its caption
+//   {TEXT}   the user replaces the whole display by TEXT, in UTF-8, where a
+//            backslash before } or before another backslash escapes it
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculatrice.h"
+#include "display_text.h"
+
+namespace calc {
+
+struct KeyOutcome {
+    std::string kind;     // the error's kind, empty when the step completed
+    std::string message;  // the error's message
+    long changes = 0;     // runs of the display check during the step
+};
+
+struct ScriptStep {
+    std::string written;        // the token exactly as written
+    std::optional<Touche> key;  // none: typed text
+    std::string typed;          // the new display text, Windows-1252
+};
+
+struct ParsedScript {
+    std::vector<ScriptStep> steps;
+    std::optional<std::string> error;  // what is wrong, with its offset
+};
+
+ParsedScript ParseKeyScript(std::string_view script);
+
+class Session {
+public:
+    explicit Session(char separateur = ',') : separator(separateur), engine_(display_, separator) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    KeyOutcome Press(Touche key);
+    // By caption; std::invalid_argument for one that is no key's.
+    KeyOutcome Press(std::string_view caption);
+    // The user replaces the whole display text.
+    KeyOutcome Type(const std::string& text);
+    KeyOutcome Play(const ScriptStep& step);
+
+    const std::string& Display() const { return display_.Read(); }
+    Calculatrice& Engine() { return engine_; }
+    const Calculatrice& Engine() const { return engine_; }
+
+    // Read by the engine at every conversion: a change applies from the next key.
+    char separator;
+
+private:
+    template <class Step>
+    KeyOutcome Run(Step step);
+
+    MemoryDisplay display_;
+    Calculatrice engine_;
+};
+
+}  // namespace calc
