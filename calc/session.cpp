@@ -81,6 +81,7 @@ KeyOutcome Session::Run(Step step) {
         step();
     } catch (const EMathError& e) {
         // A floating-point fault: the defaults go back before anything else.
+        outcome.defaultEnvironmentAtFault = EnvironnementFlottantParDefaut();
         RetablirEnvironnementFlottant();
         outcome.kind = e.Kind();
         outcome.message = e.Message();

@@ -22,6 +22,9 @@ struct KeyOutcome {
     std::string kind;     // the error's kind, empty when the step completed
     std::string message;  // the error's message
     long changes = 0;     // runs of the display check during the step
+    // After a floating-point fault: whether the step had left the
+    // floating-point environment at its defaults, before they were put back.
+    bool defaultEnvironmentAtFault = true;
 };
 
 struct ScriptStep {

@@ -73,6 +73,8 @@ public:
             } catch (...) {
                 problem = "something thrown that is not an exception";
             }
+            if (problem.empty() && !outcome.defaultEnvironmentAtFault)
+                problem = "the floating-point environment is not the default at the fault";
             if (problem.empty()) problem = Judge(step, before, outcome.kind, outcome.message);
             if (!problem.empty()) return problem + " at step " + std::to_string(steps_) + " (" + Describe(step) + ")";
             ++steps_;
