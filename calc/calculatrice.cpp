@@ -1,7 +1,8 @@
 #include "calculatrice.h"
 
 #include "exceptions.h"
-#include "number_text.h"
+#include "number_to_text.h"
+#include "text_to_number.h"
 
 namespace calc {
 

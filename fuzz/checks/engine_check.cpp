@@ -19,7 +19,7 @@
 #include "exceptions.h"
 #include "fpu.h"
 #include "fuzz_checks.h"
-#include "number_text.h"
+#include "text_to_number.h"
 
 namespace fuzzcheck {
 

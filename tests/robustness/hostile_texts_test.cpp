@@ -9,7 +9,7 @@
 
 #include "engine_session.h"
 #include "exceptions.h"
-#include "number_text.h"
+#include "text_to_number.h"
 
 namespace {
 
