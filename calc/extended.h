@@ -188,13 +188,15 @@ inline Arrondi ArrondirAuFormat(int champ, std::uint64_t sig, std::uint64_t extr
         extra = (sig << P) | std::uint64_t{extra != 0};
         sig >>= 64 - P;
     }
-    if (champ < 1) return ArrondirSousNormal(P, champ, sig, extra);
+    if (champ < 1) [[unlikely]]
+        return ArrondirSousNormal(P, champ, sig, extra);
     const Fautes fautes = extra != 0 ? kFauteInexact : Fautes{0};
     if (MonteAuPlusPres(sig, extra) && ++sig == kTete << 1) {  // for P = 64, a carry out wraps to 0
         sig = kTete;
         ++champ;
     }
-    if (champ >= ChampMax) return {ChampMax, kTete, static_cast<Fautes>(kFauteDepassement | kFauteInexact)};
+    if (champ >= ChampMax) [[unlikely]]
+        return {ChampMax, kTete, static_cast<Fautes>(kFauteDepassement | kFauteInexact)};
     return {champ, sig, fautes};
 }
 
