@@ -116,9 +116,9 @@ inline Resultat ArrondirEntier(Extended x);
 // (|x| >= DBL_MAX + half an ulp). A NaN gives a NaN.
 inline double VersDouble(Extended x, Fautes* fautes = nullptr);
 
-// The general routines behind the four above, for every class of operand
-// and every range; the inline versions below take the common case (normal
-// operands, a normal result) themselves and hand everything else over.
+// The general routines behind the inline versions, for every class of
+// operand: those take the common ones (normal operands) themselves, whatever
+// the range of the result, and hand the others over.
 Resultat AdditionnerGeneral(Extended a, Extended b);
 Resultat MultiplierGeneral(Extended a, Extended b);
 Resultat DiviserGeneral(Extended a, Extended b);
