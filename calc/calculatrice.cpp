@@ -3,7 +3,8 @@
 #include <iterator>
 
 #include "exceptions.h"
-#include "number_text.h"
+#include "number_to_text.h"
+#include "text_to_number.h"
 
 namespace calc {
 

@@ -97,13 +97,16 @@ Resultat Soustraire(Extended a, Extended b);
 inline Resultat Multiplier(Extended a, Extended b);
 inline Resultat Diviser(Extended a, Extended b);
 
-// The exact value (sig + extra / 2^64) * 2^(exp - 63) rounded to the
-// extended format: sig has its leading bit set; extra holds the bits below
-// sig, its top bit weighing one half of sig's last place, and may stand for
-// everything nonzero further down by its lowest bit. Overflow gives infinity;
-// below the normal range the value is denormalised and rounded once (gradual
-// underflow), tininess being judged after rounding, as on the x87.
-Resultat Composer(bool negatif, int exp, std::uint64_t sig, std::uint64_t extra);
+// The one rounding every operation ends with: the exact value
+// (sig + extra / 2^64) * 2^(champ - kBiais - 63) rounded to nearest, ties to
+// even, and packed, with the faults as the x87 raises them. sig has its
+// leading bit set; extra holds the bits below sig, its top bit weighing one
+// half of sig's last place, and may stand for everything nonzero further
+// down by its lowest bit. champ is the exponent field the value would have
+// with an unbounded exponent: at kExposantMax or above it overflows to
+// infinity; below 1 the value is denormalised and rounded once (gradual
+// underflow), tininess being judged after rounding.
+inline Resultat ArrondirEtRanger(bool negatif, int champ, std::uint64_t sig, std::uint64_t extra);
 
 // The nearest integer, ties to even (the x87's frndint).
 inline Resultat ArrondirEntier(Extended x);
@@ -113,9 +116,9 @@ inline Resultat ArrondirEntier(Extended x);
 // (|x| >= DBL_MAX + half an ulp). A NaN gives a NaN.
 inline double VersDouble(Extended x, Fautes* fautes = nullptr);
 
-// The general routines behind the four above, for every class of operand
-// and every range; the inline versions below take the common case (normal
-// operands, a normal result) themselves and hand everything else over.
+// The general routines behind the inline versions, for every class of
+// operand: those take the common ones (normal operands) themselves, whatever
+// the range of the result, and hand the others over.
 Resultat AdditionnerGeneral(Extended a, Extended b);
 Resultat MultiplierGeneral(Extended a, Extended b);
 Resultat DiviserGeneral(Extended a, Extended b);
@@ -143,33 +146,119 @@ constexpr bool EstNormal(Extended x) {
     return x.Exposant() - 1u < Extended::kExposantMax - 1u && (x.Significande() & Extended::kBitEntier) != 0;
 }
 
-// Rounds sig to nearest, ties to even, on the bits below it held in extra
-// (top bit: one half of sig's last place); true when it carried out.
-constexpr bool ArrondirAuPlusPres(std::uint64_t& sig, std::uint64_t extra) {
-    if (extra > Extended::kBitEntier || (extra == Extended::kBitEntier && (sig & 1))) return ++sig == 0;
-    return false;
+// Round to nearest, ties to even: whether the bits kept, the last of them
+// sig's lowest bit, go up for the bits dropped below them, held in reste
+// with its top bit weighing one half of the last place kept.
+constexpr bool MonteAuPlusPres(std::uint64_t sig, std::uint64_t reste) {
+    return reste > Extended::kBitEntier || (reste == Extended::kBitEntier && (sig & 1) != 0);
 }
 
-// The 64-bit quotient sig and remainder reste of a division by sb, rounded
-// and packed with the exponent field champ (>= 1). False when the rounded
-// result overflows, which the general routine then handles.
-inline bool RangerQuotient(bool negatif, int champ, std::uint64_t sig, std::uint64_t reste, std::uint64_t sb,
-                           Resultat& r) {
-    std::uint64_t extra = 0;
-    if (reste != 0) {
-        const std::uint64_t complement = sb - reste;  // reste > complement: above one half
-        extra = reste > complement ? Extended::kBitEntier | 1 : reste == complement ? Extended::kBitEntier : 1;
+// The remainder of a division by d (0 <= reste < d) as the bits below the
+// quotient: exactly one half when it is half of d, above or below one half
+// as it is, and nonzero whenever it is.
+constexpr std::uint64_t ExtraDuReste(std::uint64_t reste, std::uint64_t d) {
+    if (reste == 0) return 0;
+    const std::uint64_t complement = d - reste;
+    return reste > complement ? Extended::kBitEntier | 1 : reste == complement ? Extended::kBitEntier : 1;
+}
+
+// A value rounded to a binary format: its exponent field (0 for a denormal
+// or zero), its significand with the integer bit at the format's top place,
+// and the faults of the rounding.
+struct Arrondi {
+    int champ;
+    std::uint64_t sig;
+    Fautes fautes;
+};
+
+// The part of ArrondirAuFormat below the normal range, out of line: the
+// significand of `precision` bits (leading bit set) and the bits below it
+// denormalised to field 1 and rounded once.
+Arrondi ArrondirSousNormal(int precision, int champ, std::uint64_t sig, std::uint64_t extra);
+
+// (sig + extra / 2^64) * 2^(champ - bias - 63), sig with its leading bit set,
+// rounded to P bits of significand in a format whose normal numbers have
+// fields 1..ChampMax - 1: the extended format itself (P = 64) and the double
+// an operand is narrowed to (P = 53).
+template <int P, int ChampMax>
+inline Arrondi ArrondirAuFormat(int champ, std::uint64_t sig, std::uint64_t extra) {
+    static_assert(P >= 2 && P <= 64);
+    constexpr std::uint64_t kTete = std::uint64_t{1} << (P - 1);
+    if constexpr (P < 64) {
+        extra = (sig << P) | std::uint64_t{extra != 0};
+        sig >>= 64 - P;
     }
-    if (ArrondirAuPlusPres(sig, extra)) {
-        sig = Extended::kBitEntier;
+    if (champ < 1) [[unlikely]]
+        return ArrondirSousNormal(P, champ, sig, extra);
+    const Fautes fautes = extra != 0 ? kFauteInexact : Fautes{0};
+    if (MonteAuPlusPres(sig, extra) && ++sig == kTete << 1) {  // for P = 64, a carry out wraps to 0
+        sig = kTete;
         ++champ;
     }
-    if (champ >= Extended::kExposantMax) return false;
-    r = {Extended::Champs(negatif, static_cast<std::uint16_t>(champ), sig), reste != 0 ? kFauteInexact : Fautes{0}};
-    return true;
+    if (champ >= ChampMax) [[unlikely]]
+        return {ChampMax, kTete, static_cast<Fautes>(kFauteDepassement | kFauteInexact)};
+    return {champ, sig, fautes};
+}
+
+// The product of two normalised significands under the sum of their fields,
+// champ = field(a) + field(b) - kBiais (fields of denormal operands <= 0).
+inline Resultat MultiplierSignificandes(bool negatif, int champ, std::uint64_t sa, std::uint64_t sb) {
+    const unsigned __int128 produit = static_cast<unsigned __int128>(sa) * sb;
+    auto sig = static_cast<std::uint64_t>(produit >> 64);
+    auto extra = static_cast<std::uint64_t>(produit);
+    if (sig & Extended::kBitEntier) {
+        ++champ;
+    } else {
+        sig = (sig << 1) | (extra >> 63);
+        extra <<= 1;
+    }
+    return ArrondirEtRanger(negatif, champ, sig, extra);
+}
+
+// The quotient of two normalised significands, champ = field(a) - field(b) +
+// kBiais. The numerator is placed so that the quotient has exactly 64 bits;
+// the remainder then decides the rounding.
+inline Resultat DiviserSignificandes(bool negatif, int champ, std::uint64_t sa, std::uint64_t sb) {
+    unsigned __int128 numerateur = static_cast<unsigned __int128>(sa) << 63;
+    if (sa < sb) {
+        numerateur <<= 1;
+        --champ;
+    }
+    const auto sig = static_cast<std::uint64_t>(numerateur / sb);
+    const auto reste = static_cast<std::uint64_t>(numerateur - static_cast<unsigned __int128>(sig) * sb);
+    return ArrondirEtRanger(negatif, champ, sig, ExtraDuReste(reste, sb));
+}
+
+// sig * 2^(e - 63), for -1 <= e <= 62 and sig with its leading bit set,
+// rounded to an integer.
+inline Resultat ArrondirEntierSignificande(bool negatif, int e, std::uint64_t sig) {
+    const int decalage = 63 - e;  // 1..64
+    std::uint64_t entier = decalage == 64 ? 0 : sig >> decalage;
+    const std::uint64_t fraction = sig << (64 - decalage);
+    if (MonteAuPlusPres(entier, fraction)) ++entier;  // entier < 2^63: no carry out
+    const Fautes fautes = fraction != 0 ? kFauteInexact : Fautes{0};
+    if (entier == 0) return {Extended::Champs(negatif, 0, 0), fautes};
+    const Extended v = Extended::DepuisNaturel(entier);
+    return {negatif ? -v : v, fautes};
+}
+
+// (sig + extra / 2^64) * 2^(champ - kBiais - 63) rounded to a double: sig
+// with its leading bit set, champ the extended exponent field.
+inline double ArrondirEnDouble(bool negatif, int champ, std::uint64_t sig, std::uint64_t extra, Fautes* fautes) {
+    const Arrondi r = ArrondirAuFormat<53, 0x7FF>(champ - Extended::kBiais + 1023, sig, extra);
+    if (fautes) *fautes = r.fautes;
+    const std::uint64_t signe = negatif ? std::uint64_t{1} << 63 : 0;
+    // A denormal that rounded up to 2^-1022 has its field 1 in r.champ.
+    return std::bit_cast<double>(signe | (static_cast<std::uint64_t>(r.champ) << 52) |
+                                 (r.sig & ((std::uint64_t{1} << 52) - 1)));
 }
 
 }  // namespace detail
+
+inline Resultat ArrondirEtRanger(bool negatif, int champ, std::uint64_t sig, std::uint64_t extra) {
+    const detail::Arrondi r = detail::ArrondirAuFormat<64, Extended::kExposantMax>(champ, sig, extra);
+    return {Extended::Champs(negatif, static_cast<std::uint16_t>(r.champ), r.sig), r.fautes};
+}
 
 inline Resultat Additionner(Extended a, Extended b) {
     // Two normals of one sign: the larger's significand plus the smaller's
@@ -200,60 +289,24 @@ inline Resultat Additionner(Extended a, Extended b) {
             sig = (sig >> 1) | Extended::kBitEntier;
             ++champ;
         }
-        if (detail::ArrondirAuPlusPres(sig, extra)) {
-            sig = Extended::kBitEntier;
-            ++champ;
-        }
-        if (champ < Extended::kExposantMax)
-            return {Extended::Champs(a.Negatif(), static_cast<std::uint16_t>(champ), sig),
-                    extra != 0 ? kFauteInexact : Fautes{0}};
+        return ArrondirEtRanger(a.Negatif(), champ, sig, extra);
     }
     return AdditionnerGeneral(a, b);
 }
 
 inline Resultat Multiplier(Extended a, Extended b) {
-    if (detail::EstNormal(a) && detail::EstNormal(b)) {
-        const unsigned __int128 produit = static_cast<unsigned __int128>(a.Significande()) * b.Significande();
-        auto sig = static_cast<std::uint64_t>(produit >> 64);
-        auto extra = static_cast<std::uint64_t>(produit);
-        int champ = a.Exposant() + b.Exposant() - Extended::kBiais;
-        if (sig & Extended::kBitEntier) {
-            ++champ;
-        } else {
-            sig = (sig << 1) | (extra >> 63);
-            extra <<= 1;
-        }
-        if (champ >= 1) {
-            if (detail::ArrondirAuPlusPres(sig, extra)) {
-                sig = Extended::kBitEntier;
-                ++champ;
-            }
-            if (champ < Extended::kExposantMax)
-                return {Extended::Champs(a.Negatif() != b.Negatif(), static_cast<std::uint16_t>(champ), sig),
-                        extra != 0 ? kFauteInexact : Fautes{0}};
-        }
-    }
+    if (detail::EstNormal(a) && detail::EstNormal(b))
+        return detail::MultiplierSignificandes(a.Negatif() != b.Negatif(),
+                                               a.Exposant() + b.Exposant() - Extended::kBiais, a.Significande(),
+                                               b.Significande());
     return MultiplierGeneral(a, b);
 }
 
 inline Resultat Diviser(Extended a, Extended b) {
-    if (detail::EstNormal(a) && detail::EstNormal(b)) {
-        // The numerator is placed so that the quotient has exactly 64 bits;
-        // the remainder then decides the rounding.
-        const std::uint64_t sa = a.Significande(), sb = b.Significande();
-        int champ = a.Exposant() - b.Exposant() + Extended::kBiais;
-        unsigned __int128 numerateur = static_cast<unsigned __int128>(sa) << 63;
-        if (sa < sb) {
-            numerateur <<= 1;
-            --champ;
-        }
-        if (champ >= 1) {
-            const auto sig = static_cast<std::uint64_t>(numerateur / sb);
-            const auto reste = static_cast<std::uint64_t>(numerateur - static_cast<unsigned __int128>(sig) * sb);
-            Resultat r;
-            if (detail::RangerQuotient(a.Negatif() != b.Negatif(), champ, sig, reste, sb, r)) return r;
-        }
-    }
+    if (detail::EstNormal(a) && detail::EstNormal(b))
+        return detail::DiviserSignificandes(a.Negatif() != b.Negatif(),
+                                            a.Exposant() - b.Exposant() + Extended::kBiais, a.Significande(),
+                                            b.Significande());
     return DiviserGeneral(a, b);
 }
 
@@ -281,22 +334,19 @@ public:
                 bas = 0;
                 --champ;
             }
-            if (champ >= 1) {
-                const unsigned __int128 estimation = static_cast<unsigned __int128>(b.inverse_) * haut +
-                                                     ((static_cast<unsigned __int128>(haut) << 64) | bas);
-                auto sig = static_cast<std::uint64_t>(estimation >> 64) + 1;
-                std::uint64_t reste = bas - sig * sb;
-                if (reste > static_cast<std::uint64_t>(estimation)) {
-                    --sig;
-                    reste += sb;
-                }
-                if (reste >= sb) {
-                    ++sig;
-                    reste -= sb;
-                }
-                Resultat r;
-                if (detail::RangerQuotient(a.Negatif() != d.Negatif(), champ, sig, reste, sb, r)) return r;
+            const unsigned __int128 estimation =
+                static_cast<unsigned __int128>(b.inverse_) * haut + ((static_cast<unsigned __int128>(haut) << 64) | bas);
+            auto sig = static_cast<std::uint64_t>(estimation >> 64) + 1;
+            std::uint64_t reste = bas - sig * sb;
+            if (reste > static_cast<std::uint64_t>(estimation)) {
+                --sig;
+                reste += sb;
             }
+            if (reste >= sb) {
+                ++sig;
+                reste -= sb;
+            }
+            return ArrondirEtRanger(a.Negatif() != d.Negatif(), champ, sig, detail::ExtraDuReste(reste, sb));
         }
         return DiviserGeneral(a, d);
     }
@@ -308,37 +358,13 @@ private:
 
 inline Resultat ArrondirEntier(Extended x) {
     const int e = x.Exposant() - Extended::kBiais;
-    if (e >= -1 && e < 63 && (x.Significande() & Extended::kBitEntier)) {
-        const int decalage = 63 - e;  // 1..64
-        std::uint64_t entier = decalage == 64 ? 0 : x.Significande() >> decalage;
-        const std::uint64_t fraction = x.Significande() << (64 - decalage);
-        detail::ArrondirAuPlusPres(entier, fraction);  // entier < 2^63: no carry out
-        const Fautes fautes = fraction != 0 ? kFauteInexact : Fautes{0};
-        if (entier == 0) return {Extended::Champs(x.Negatif(), 0, 0), fautes};
-        const Extended v = Extended::DepuisNaturel(entier);
-        return {x.Negatif() ? -v : v, fautes};
-    }
+    if (e >= -1 && e < 63 && (x.Significande() & Extended::kBitEntier))
+        return detail::ArrondirEntierSignificande(x.Negatif(), e, x.Significande());
     return ArrondirEntierGeneral(x);
 }
 
 inline double VersDouble(Extended x, Fautes* fautes) {
-    // Normal doubles: exponent field 1..0x7FE after rounding 11 bits away.
-    const int champ = x.Exposant() - Extended::kBiais + 1023;
-    if (champ >= 1 && champ < 0x7FF && (x.Significande() & Extended::kBitEntier)) {
-        std::uint64_t sig = x.Significande() >> 11;
-        const std::uint64_t reste = x.Significande() << 53;
-        int biaise = champ;
-        if (detail::ArrondirAuPlusPres(sig, reste) || sig == (std::uint64_t{1} << 53)) {
-            sig >>= 1;
-            ++biaise;
-        }
-        if (biaise < 0x7FF) {
-            if (fautes) *fautes = reste != 0 ? kFauteInexact : Fautes{0};
-            const std::uint64_t signe = x.Negatif() ? std::uint64_t{1} << 63 : 0;
-            return std::bit_cast<double>(signe | (static_cast<std::uint64_t>(biaise) << 52) |
-                                         (sig & ((std::uint64_t{1} << 52) - 1)));
-        }
-    }
+    if (detail::EstNormal(x)) return detail::ArrondirEnDouble(x.Negatif(), x.Exposant(), x.Significande(), 0, fautes);
     return VersDoubleGeneral(x, fautes);
 }
 

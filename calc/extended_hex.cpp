@@ -123,7 +123,8 @@ std::optional<Extended> LireHexa(std::string_view texte) {
     if (e < -100000) e = -100000;
     auto bas = static_cast<std::uint64_t>(bitsLus);
     if (colle) bas |= 1;
-    return Composer(negatif, static_cast<int>(e), static_cast<std::uint64_t>(bitsLus >> 64), bas).valeur;
+    return ArrondirEtRanger(negatif, static_cast<int>(e) + Extended::kBiais, static_cast<std::uint64_t>(bitsLus >> 64), bas)
+        .valeur;
 }
 
 }  // namespace calc

@@ -16,9 +16,10 @@
 #include "extended_hex.h"
 #include "json_out.h"
 #include "locale_separator.h"
-#include "number_text.h"
+#include "number_to_text.h"
 #include "replay_script.h"
 #include "session.h"
+#include "text_to_number.h"
 #include "windows1252.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "extended_hex.h"
-#include "number_text.h"
+#include "number_to_text.h"
 
 namespace bench {
 

@@ -6,7 +6,8 @@
 #include <cstdlib>
 
 #include "bench_inputs.h"
-#include "number_text.h"
+#include "number_to_text.h"
+#include "text_to_number.h"
 
 namespace {
 

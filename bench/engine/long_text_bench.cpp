@@ -6,7 +6,7 @@
 #include <string>
 
 #include "exceptions.h"
-#include "number_text.h"
+#include "text_to_number.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "exceptions.h"
 #include "fpu.h"
 #include "fuzz_checks.h"
-#include "number_text.h"
 #include "session.h"
+#include "text_to_number.h"
 
 namespace fuzzcheck {
 

@@ -5,7 +5,9 @@
 #include "exceptions.h"
 #include "extended_hex.h"
 #include "fuzz_checks.h"
-#include "number_text.h"
+#include "number_to_text.h"
+#include "powers_of_ten.h"
+#include "text_to_number.h"
 
 namespace fuzzcheck {
 

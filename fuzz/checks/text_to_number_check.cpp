@@ -6,8 +6,8 @@
 #include "decimal_reference.h"
 #include "exceptions.h"
 #include "fuzz_checks.h"
-#include "number_text.h"
 #include "syntax_model.h"
+#include "text_to_number.h"
 
 namespace fuzzcheck {
 

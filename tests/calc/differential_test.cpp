@@ -16,8 +16,10 @@
 #include "display_text.h"
 #include "exceptions.h"
 #include "mpfr_model.h"
-#include "number_text.h"
+#include "number_to_text.h"
+#include "powers_of_ten.h"
 #include "test_support.h"
+#include "text_to_number.h"
 
 namespace {
 

@@ -10,8 +10,9 @@
 #include "caller_fpu.h"
 #include "exceptions.h"
 #include "mpfr_model.h"
-#include "number_text.h"
+#include "number_to_text.h"
 #include "test_support.h"
+#include "text_to_number.h"
 
 namespace {
 

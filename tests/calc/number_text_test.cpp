@@ -11,9 +11,11 @@
 
 #include "exceptions.h"
 #include "mpfr_model.h"
-#include "number_text.h"
+#include "number_to_text.h"
+#include "powers_of_ten.h"
 #include "replay_output.h"
 #include "test_support.h"
+#include "text_to_number.h"
 #include "windows1252.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "caller_fpu.h"
 #include "exceptions.h"
-#include "number_text.h"
+#include "text_to_number.h"
 
 namespace {
 

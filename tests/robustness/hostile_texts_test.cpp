@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "exceptions.h"
-#include "number_text.h"
 #include "session.h"
+#include "text_to_number.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-// The two conversions between display text and numbers, and the power-of-ten
-// scaling they share. Both compute step by step in the extended format and
-// take the decimal separator as a parameter; neither reads global state.
+// Number to display text: the decimal form is computed in the extended
+// format (the integer implementation of extended.h), with the decimal
+// separator as a parameter; no global or floating-point state is read or
+// changed.
 #pragma once
 
 #include <array>
@@ -12,16 +13,6 @@
 #include "extended.h"
 
 namespace calc {
-
-// x * 10^p, scaled through the three power tables with a rounding per product.
-Extended PuissanceDix(Extended x, int p);
-
-// The whole display text to a number. Throws EConvertError (quoting the whole
-// text) for a text outside the syntax or a value beyond the extended range.
-// Runs with every floating-point exception masked, round to nearest and a
-// 64-bit significand; clears the x87 exception flags and restores the
-// caller's control word before it returns or throws.
-Extended TexteVersNombre(std::string_view texte, char separateur);
 
 // The decimal form of a number, with 15 significant digits.
 struct FormeDecimale {
