@@ -3,7 +3,7 @@
 #include <limits>
 #include <utility>
 
-#include "extended_specials.h"
+#include "extended_nan.h"
 
 namespace calc {
 

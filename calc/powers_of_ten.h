@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "extended.h"
-#include "extended_specials.h"
+#include "extended_nan.h"
 #include "powers_of_ten_tables.h"
 
 namespace calc {

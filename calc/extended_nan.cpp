@@ -1,4 +1,4 @@
-#include "extended_specials.h"
+#include "extended_nan.h"
 
 namespace calc::detail {
 
