@@ -256,11 +256,11 @@ DisplayEdit::DisplayEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new CommeLeMoteurLeLit(this));
     // The field sets no limit of its own; Qt's default would cut at 32767.
     setMaxLength(std::numeric_limits<int>::max());
-    // A selection kept for a return of the focus means nothing once the text changed.
-    connect(this, &QLineEdit::textChanged, this, [this] { selectionGardee_ = {}; });
     // Connected before anyone outside the field can connect: whoever learns
     // of an edit reads the new text already.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& texte) {
+        // A selection kept for a return of the focus means nothing once the text changed.
+        selectionGardee_ = {};
         if (!ecritureDuProgramme_) EditionDeLUtilisateur(VersWindows1252(texte));
     });
 }
