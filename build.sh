@@ -27,7 +27,7 @@ install_missing() {
     local sudo=""
     [[ $(id -u) -ne 0 ]] && sudo=sudo
     export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get install -y -qq "${missing[@]}" || { $sudo apt-get update -qq && $sudo apt-get install -y -qq "${missing[@]}"; }
+    $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" || { $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"; }
   fi
 }
 
