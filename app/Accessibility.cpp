@@ -188,7 +188,9 @@ const QMetaObject* ClasseDemandee(const QString& nom, const QObject* objet) {
     return nullptr;
 }
 
-QAccessibleInterface* Fabrique(const QString& nom, QObject* objet) {
+}  // namespace
+
+QAccessibleInterface* FabriqueApplication(const QString& nom, QObject* objet) {
     auto* widget = qobject_cast<QWidget*>(objet);
     if (widget == nullptr) return nullptr;
     const QMetaObject* classe = ClasseDemandee(nom, objet);
@@ -199,7 +201,3 @@ QAccessibleInterface* Fabrique(const QString& nom, QObject* objet) {
     if (classe == &QWidget::staticMetaObject && widget->isWindow()) return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
-
-}  // namespace
-
-void InstallerAccessibilite() { QAccessible::installFactory(Fabrique); }

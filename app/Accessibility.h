@@ -10,6 +10,9 @@
 // megabyte answers as fast as a short one.
 #pragma once
 
-// Installs the accessible interfaces; called once, when the application
-// object is built.
-void InstallerAccessibilite();
+class QAccessibleInterface;
+class QObject;
+class QString;
+
+// The accessible interface of one of those, or none for any other object.
+QAccessibleInterface* FabriqueApplication(const QString& classe, QObject* objet);

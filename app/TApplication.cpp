@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <exception>
 
-#include "Accessibility.h"
 #include "AppIcon.h"
 #include "ApplicationTitle.h"
 #include "ErrorText.h"
@@ -31,7 +30,6 @@ void AnnulerModeSouris() {
 TApplication::TApplication(int& /*argc*/, char** argv)
     : QApplication(ArgcSansOptions(argv), ArgvSansOptions()) {
     FinConstruction();
-    InstallerAccessibilite();
     Application = this;
     titre_ = TitreDepuisFichier(applicationFilePath());
     setWindowIcon(IconeApplication());

@@ -1,3 +1,4 @@
+#include "AccessibleInterfaces.h"
 #include "Platform.h"
 #include "Runtime.h"
 #include "TApplication.h"
@@ -7,6 +8,7 @@ int main(int argc, char* argv[]) {
     InitialiserRuntime();
     ChoisirPlateforme();
     TApplication application(argc, argv);
+    InstallerAccessibilite();
     return application.Run([] {
         Application->Initialize();
         Application->CreateForm(Form1);

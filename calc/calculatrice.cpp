@@ -1,6 +1,7 @@
 #include "calculatrice.h"
 
 #include <iterator>
+#include <utility>
 
 #include "exceptions.h"
 #include "number_to_text.h"
@@ -23,10 +24,44 @@ std::optional<Touche> ToucheDeLegende(std::string_view legende) {
     return std::nullopt;
 }
 
-void Calculatrice::Brancher(DisplayText& affichage) {
-    affichage_ = &affichage;
-    affichage.SetChangeHandler([this] { EditChiffresChange(); });
+Calculatrice::Branchement Calculatrice::Brancher(DisplayText& affichage, std::function<void()> gestionnaire) {
+    Relier(affichage, std::move(gestionnaire));
+    return Branchement(*this, affichage);
 }
+
+void Calculatrice::Relier(DisplayText& affichage, std::function<void()> gestionnaire) {
+    Delier();
+    affichage_ = &affichage;
+    if (!gestionnaire) gestionnaire = [this] { EditChiffresChange(); };
+    affichage.SetChangeHandler(std::move(gestionnaire));
+}
+
+void Calculatrice::Delier() {
+    if (affichage_ != nullptr) affichage_->SetChangeHandler({});
+    affichage_ = nullptr;
+}
+
+// A tie whose engine has since been given another display has nothing left
+// to let go.
+void Calculatrice::Branchement::Lacher() noexcept {
+    if (moteur_ != nullptr && moteur_->affichage_ == affichage_) moteur_->Delier();
+    moteur_ = nullptr;
+    affichage_ = nullptr;
+}
+
+Calculatrice::Branchement::Branchement(Branchement&& autre) noexcept
+    : moteur_(std::exchange(autre.moteur_, nullptr)), affichage_(std::exchange(autre.affichage_, nullptr)) {}
+
+Calculatrice::Branchement& Calculatrice::Branchement::operator=(Branchement&& autre) noexcept {
+    if (this != &autre) {
+        Lacher();
+        moteur_ = std::exchange(autre.moteur_, nullptr);
+        affichage_ = std::exchange(autre.affichage_, nullptr);
+    }
+    return *this;
+}
+
+Calculatrice::Branchement::~Branchement() { Lacher(); }
 
 void Calculatrice::Appuyer(Touche touche) {
     switch (touche) {

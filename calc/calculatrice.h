@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,16 +32,38 @@ public:
     // The display is given at once, or later through Brancher (the window's
     // engine exists before its edit field); no key may come before it.
     Calculatrice(DisplayText& affichage, const char& separateurDecimal) : separateur_(separateurDecimal) {
-        Brancher(affichage);
+        Relier(affichage, {});
     }
     explicit Calculatrice(const char& separateurDecimal) : separateur_(separateurDecimal) {}
     // The display's change handler refers to this object.
     Calculatrice(const Calculatrice&) = delete;
     Calculatrice& operator=(const Calculatrice&) = delete;
 
-    // Takes affichage as the display and installs the display check as its
-    // change handler.
-    void Brancher(DisplayText& affichage);
+    // The tie between the engine and a display given through Brancher, held
+    // by whoever owns the display: when it goes, the engine lets the display
+    // go and the display loses its handler, so neither keeps a dangling
+    // reference to the other.
+    class Branchement {
+    public:
+        Branchement() = default;
+        Branchement(Branchement&& autre) noexcept;
+        Branchement& operator=(Branchement&& autre) noexcept;
+        ~Branchement();
+
+    private:
+        friend class Calculatrice;
+        Branchement(Calculatrice& moteur, DisplayText& affichage) : moteur_(&moteur), affichage_(&affichage) {}
+        void Lacher() noexcept;
+        Calculatrice* moteur_ = nullptr;
+        DisplayText* affichage_ = nullptr;
+    };
+
+    // Takes affichage as the display and sets its change handler, in one
+    // step: the display check, or gestionnaire where the holder runs its
+    // events its own way (the window's handler runs the check under the
+    // event guard). Nothing else sets a display's handler, so the display
+    // cannot be bound without one, nor have it replaced afterwards.
+    [[nodiscard]] Branchement Brancher(DisplayText& affichage, std::function<void()> gestionnaire = {});
 
     // The one way a key is pressed. Errors leave it at the failing step.
     void Appuyer(Touche touche);
@@ -67,6 +90,9 @@ private:
     static void Ranger(double& operande, Extended valeur);
     Extended Convertir() const;
     void AfficherPuisRanger(Extended resultat);
+
+    void Relier(DisplayText& affichage, std::function<void()> gestionnaire);
+    void Delier();
 
     DisplayText* affichage_ = nullptr;
     const char& separateur_;

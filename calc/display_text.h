@@ -11,6 +11,8 @@
 
 namespace calc {
 
+class Calculatrice;
+
 class DisplayText {
 public:
     DisplayText() = default;
@@ -28,10 +30,6 @@ public:
         Changement();
     }
 
-    // Runs on every effective change, whoever made it. The engine installs
-    // its display check here when it is given the display.
-    void SetChangeHandler(std::function<void()> gestionnaire) { gestionnaire_ = std::move(gestionnaire); }
-
 protected:
     // Shows a text the program wrote: called inside Write once the text is
     // held, before the change handler runs.
@@ -47,6 +45,12 @@ protected:
     }
 
 private:
+    // Runs on every effective change, whoever made it. Only the engine sets
+    // it, when it is given the display: its display check, under the guard
+    // its caller gave.
+    friend class Calculatrice;
+    void SetChangeHandler(std::function<void()> gestionnaire) { gestionnaire_ = std::move(gestionnaire); }
+
     void Changement() {
         if (gestionnaire_) gestionnaire_();
     }

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "exceptions.h"
-#include "fpu.h"
+#include "error_recovery.h"
 #include "windows1252.h"
 
 namespace calc {
@@ -79,13 +79,8 @@ KeyOutcome Session::Run(Step step) {
     const long before = display_.Changes();
     try {
         step();
-    } catch (const EMathError& e) {
-        // A floating-point fault: the defaults go back before anything else.
-        outcome.defaultEnvironmentAtFault = EnvironnementFlottantParDefaut();
-        RetablirEnvironnementFlottant();
-        outcome.kind = e.Kind();
-        outcome.message = e.Message();
     } catch (const Exception& e) {
+        outcome.defaultEnvironmentAtFault = RemettreEnEtatApres(e);
         outcome.kind = e.Kind();
         outcome.message = e.Message();
     }

@@ -36,19 +36,15 @@ public:
     }
 };
 
+
+}  // namespace
+
 QAccessibleInterface* FabriqueAnnonce(const QString&, QObject* objet) {
     if (objet->metaObject() != &AnnonceAffichage::staticMetaObject) return nullptr;
     return new AnnonceAccessible(static_cast<AnnonceAffichage*>(objet));
 }
 
-}  // namespace
-
 AnnonceAffichage::AnnonceAffichage(DisplayEdit* affichage) : QObject(affichage), affichage_(affichage) {
-    static const bool fabriqueInstallee = [] {
-        QAccessible::installFactory(FabriqueAnnonce);
-        return true;
-    }();
-    Q_UNUSED(fabriqueInstallee);
     connect(affichage, &QLineEdit::textChanged, this, &AnnonceAffichage::Prevoir);
 }
 

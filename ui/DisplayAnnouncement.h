@@ -16,6 +16,7 @@
 #include <QString>
 
 class DisplayEdit;
+class QAccessibleInterface;
 
 class AnnonceAffichage final : public QObject {
     Q_OBJECT
@@ -41,3 +42,6 @@ private:
     bool prevue_ = false;
     QString derniere_;
 };
+
+// The announcement's accessible interface, or none for any other object.
+QAccessibleInterface* FabriqueAnnonce(const QString& classe, QObject* objet);

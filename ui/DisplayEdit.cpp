@@ -213,10 +213,6 @@ private:
     }
 };
 
-QAccessibleInterface* FabriqueAffichage(const QString&, QObject* objet) {
-    if (objet->metaObject() != &DisplayEdit::staticMetaObject) return nullptr;
-    return new AffichageAccessible(static_cast<DisplayEdit*>(objet));
-}
 
 // A caret belongs to the field that has the focus. Qt draws one beside any
 // selection the style lets blink; the selection the field keeps for the
@@ -237,12 +233,12 @@ public:
 
 }  // namespace
 
+QAccessibleInterface* FabriqueAffichage(const QString&, QObject* objet) {
+    if (objet->metaObject() != &DisplayEdit::staticMetaObject) return nullptr;
+    return new AffichageAccessible(static_cast<DisplayEdit*>(objet));
+}
+
 DisplayEdit::DisplayEdit(QWidget* parent) : QLineEdit(parent) {
-    static const bool fabriqueInstallee = [] {
-        QAccessible::installFactory(FabriqueAffichage);
-        return true;
-    }();
-    Q_UNUSED(fabriqueInstallee);
     setStyle(new SansCurseurHorsDuFocus(this));
     // Once another control of the window has the focus, the field's next
     // focus is a new entry, however it lost the focus.

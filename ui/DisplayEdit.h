@@ -11,6 +11,8 @@
 
 #include "display_text.h"
 
+class QAccessibleInterface;
+
 class DisplayEdit final : public QLineEdit, public calc::DisplayText {
     Q_OBJECT
 
@@ -55,3 +57,6 @@ private:
     // Set while the field shows a text the program wrote, which is no edit.
     bool ecritureDuProgramme_ = false;
 };
+
+// The field's accessible interface, or none for any other object.
+QAccessibleInterface* FabriqueAffichage(const QString& classe, QObject* objet);

@@ -11,18 +11,14 @@
 
 #include "TApplication.h"
 #include "exceptions.h"
-#include "fpu.h"
+#include "error_recovery.h"
 
 template <typename Gestionnaire>
 void Garder(Gestionnaire&& gestionnaire) noexcept {
     try {
         gestionnaire();
-    } catch (const calc::EMathError& erreur) {
-        // A floating-point fault: the environment goes back to the program's
-        // defaults, flags cleared, before anything else happens.
-        calc::RetablirEnvironnementFlottant();
-        Application->ReportError(erreur);
     } catch (const calc::Exception& erreur) {
+        calc::RemettreEnEtatApres(erreur);
         Application->ReportError(erreur);
     } catch (const std::exception& erreur) {
         Application->ReportError(calc::Exception(erreur.what()));

@@ -64,35 +64,35 @@ struct DescriptionTouche {
     KeyButton* TForm1::*membre;
     const char* nom;
     int left, top, width, height;
-    const char* legende;
+    calc::Touche touche;        // its caption is the engine's
     const char* nomAccessible;  // what a screen reader says
     void (TForm1::*gestionnaire)(QObject*);
 };
 
 // In tab order, which is also the order of creation.
 constexpr DescriptionTouche kTouches[] = {
-    {&TForm1::Button1, "Button1", 24, 240, 41, 41, "1", "Un", &TForm1::Button1Click},
-    {&TForm1::Button2, "Button2", 80, 240, 41, 41, "2", "Deux", &TForm1::Button2Click},
-    {&TForm1::Button3, "Button3", 136, 240, 41, 41, "3", "Trois", &TForm1::Button3Click},
-    {&TForm1::Button4, "Button4", 24, 192, 41, 41, "4", "Quatre", &TForm1::Button4Click},
-    {&TForm1::Button5, "Button5", 80, 192, 41, 41, "5", "Cinq", &TForm1::Button5Click},
-    {&TForm1::Button6, "Button6", 136, 192, 41, 41, "6", "Six", &TForm1::Button6Click},
-    {&TForm1::Button7, "Button7", 24, 144, 41, 41, "7", "Sept", &TForm1::Button7Click},
-    {&TForm1::Button8, "Button8", 80, 144, 41, 41, "8", "Huit", &TForm1::Button8Click},
-    {&TForm1::Button9, "Button9", 136, 144, 41, 41, "9", "Neuf", &TForm1::Button9Click},
-    {&TForm1::Button0, "Button0", 24, 288, 41, 41, "0", "Zéro", &TForm1::Button0Click},
-    {&TForm1::ButtonVirgule, "ButtonVirgule", 80, 288, 41, 41, ",", "Virgule",
+    {&TForm1::Button1, "Button1", 24, 240, 41, 41, calc::Touche::Un, "Un", &TForm1::Button1Click},
+    {&TForm1::Button2, "Button2", 80, 240, 41, 41, calc::Touche::Deux, "Deux", &TForm1::Button2Click},
+    {&TForm1::Button3, "Button3", 136, 240, 41, 41, calc::Touche::Trois, "Trois", &TForm1::Button3Click},
+    {&TForm1::Button4, "Button4", 24, 192, 41, 41, calc::Touche::Quatre, "Quatre", &TForm1::Button4Click},
+    {&TForm1::Button5, "Button5", 80, 192, 41, 41, calc::Touche::Cinq, "Cinq", &TForm1::Button5Click},
+    {&TForm1::Button6, "Button6", 136, 192, 41, 41, calc::Touche::Six, "Six", &TForm1::Button6Click},
+    {&TForm1::Button7, "Button7", 24, 144, 41, 41, calc::Touche::Sept, "Sept", &TForm1::Button7Click},
+    {&TForm1::Button8, "Button8", 80, 144, 41, 41, calc::Touche::Huit, "Huit", &TForm1::Button8Click},
+    {&TForm1::Button9, "Button9", 136, 144, 41, 41, calc::Touche::Neuf, "Neuf", &TForm1::Button9Click},
+    {&TForm1::Button0, "Button0", 24, 288, 41, 41, calc::Touche::Zero, "Zéro", &TForm1::Button0Click},
+    {&TForm1::ButtonVirgule, "ButtonVirgule", 80, 288, 41, 41, calc::Touche::Virgule, "Virgule",
      &TForm1::ButtonVirguleClick},
-    {&TForm1::ButtonResultat, "ButtonResultat", 136, 288, 41, 41, "=", "Égal",
+    {&TForm1::ButtonResultat, "ButtonResultat", 136, 288, 41, 41, calc::Touche::Resultat, "Égal",
      &TForm1::ButtonResultatClick},
-    {&TForm1::ButtonDiv, "ButtonDiv", 192, 144, 41, 41, "/", "Divisé par", &TForm1::ButtonDivClick},
-    {&TForm1::ButtonMult, "ButtonMult", 192, 192, 41, 41, "x", "Multiplié par",
+    {&TForm1::ButtonDiv, "ButtonDiv", 192, 144, 41, 41, calc::Touche::Div, "Divisé par", &TForm1::ButtonDivClick},
+    {&TForm1::ButtonMult, "ButtonMult", 192, 192, 41, 41, calc::Touche::Mult, "Multiplié par",
      &TForm1::ButtonMultClick},
-    {&TForm1::ButtonMoins, "ButtonMoins", 192, 240, 41, 41, "-", "Moins", &TForm1::ButtonMoinsClick},
-    {&TForm1::ButtonPlus, "ButtonPlus", 192, 288, 41, 41, "+", "Plus", &TForm1::ButtonPlusClick},
-    {&TForm1::ButtonEfface, "ButtonEfface", 24, 88, 57, 41, "Clear", "Effacer",
+    {&TForm1::ButtonMoins, "ButtonMoins", 192, 240, 41, 41, calc::Touche::Moins, "Moins", &TForm1::ButtonMoinsClick},
+    {&TForm1::ButtonPlus, "ButtonPlus", 192, 288, 41, 41, calc::Touche::Plus, "Plus", &TForm1::ButtonPlusClick},
+    {&TForm1::ButtonEfface, "ButtonEfface", 24, 88, 57, 41, calc::Touche::Efface, "Effacer",
      &TForm1::ButtonEffaceClick},
-    {&TForm1::CE, "CE", 88, 88, 57, 41, "CE", "Effacer l'entrée", &TForm1::CEClick},
+    {&TForm1::CE, "CE", 88, 88, 57, 41, calc::Touche::CE, "Effacer l'entrée", &TForm1::CEClick},
 };
 
 }  // namespace
@@ -151,15 +151,15 @@ void TForm1::CreerAffichage() {
     EditChiffres->setGeometry(Echelle(16), Echelle(32), Echelle(225), hauteur);
     // The engine writes into the field itself. Each change of its text runs
     // the form's handler, under the guard like every event, and that runs
-    // the engine's display check.
-    Moteur.Brancher(*EditChiffres);
-    EditChiffres->SetChangeHandler(SousLaGarde(EditChiffres, this, &TForm1::EditChiffresChange));
+    // the engine's display check. The form holds the tie: the engine lets
+    // the field go with the form.
+    branchement_ = Moteur.Brancher(*EditChiffres, SousLaGarde(EditChiffres, this, &TForm1::EditChiffresChange));
     new AnnonceAffichage(EditChiffres);
 }
 
 void TForm1::CreerTouches() {
     for (const DescriptionTouche& d : kTouches) {
-        auto* touche = new KeyButton(QString::fromUtf8(d.legende), this);
+        auto* touche = new KeyButton(QString::fromUtf8(calc::Legende(d.touche)), this);
         touche->setObjectName(QString::fromLatin1(d.nom));
         touche->setAccessibleName(QString::fromUtf8(d.nomAccessible));
         touche->setFont(Police(19, true));

@@ -88,6 +88,7 @@ private:
     void CreerMenu();
 
     int hauteurPolice_ = 13;
+    calc::Calculatrice::Branchement branchement_;
 };
 
 extern TForm1* Form1;

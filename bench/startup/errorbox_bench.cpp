@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessibleInterfaces.h"
 #include "Runtime.h"
 #include "TApplication.h"
 #include "exceptions.h"
@@ -64,6 +65,7 @@ double Mediane(std::vector<double> v) {
 int main(int argc, char** argv) {
     InitialiserRuntime();
     TApplication application(argc, argv);
+    InstallerAccessibilite();
     const int tours = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     GuetteurDePeinture guetteur;
     application.installEventFilter(&guetteur);

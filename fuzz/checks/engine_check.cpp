@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calculatrice.h"
@@ -88,13 +89,14 @@ private:
         return {engine.Nombre1, engine.Nombre2, engine.Operateur, engine.ResultatAffiche, session_.Display()};
     }
 
-    static char DigitCaption(unsigned step) { return step == 10 ? ',' : static_cast<char>('0' + step); }
+    static std::string_view Caption(unsigned step) { return calc::Legende(static_cast<calc::Touche>(step)); }
 
     static std::string Describe(unsigned step) {
-        static const char* const names[] = {"+", "-", "x", "/", "=", "Clear", "CE", "typed text", "typed character",
-                                            "deleted character", "typed text from the list", "separator switch"};
-        if (step <= 10) return std::string("key ") + DigitCaption(step);
-        return names[step - 11];
+        static const char* const others[] = {"typed text", "typed character", "deleted character",
+                                             "typed text from the list", "separator switch"};
+        if (step <= 10) return "key " + std::string(Caption(step));
+        if (step <= 17) return std::string(Caption(step));
+        return others[step - 18];
     }
 
     // The step starting at data[i], which it moves past the step's bytes.
@@ -135,7 +137,7 @@ private:
         const bool n2Kept = Same(after.nombre2, before.nombre2);
         const bool operateurKept = after.operateur == before.operateur;
         if (step <= 10) {
-            const char k = DigitCaption(step);
+            const char k = Caption(step).front();
             if (!n1Kept || !operateurKept) return "a digit key changed Nombre1 or Operateur";
             if (!kind.empty() && kind != "EConvertError" && kind != "EOverflow") return "a digit key raised " + kind;
             if (!kind.empty() && !n2Kept) return "a failed digit key changed Nombre2";

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "AccessibleInterfaces.h"
 #include "Runtime.h"
 #include "TApplication.h"
 #include "UiTestSupport.h"
@@ -13,6 +14,7 @@
         PreparerEnvironnementDeTest();             \
         InitialiserRuntime();                      \
         TApplication application(argc, argv);      \
+        InstallerAccessibilite();                  \
         Observateur observateur;                   \
         Classe test;                               \
         return QTest::qExec(&test, argc, argv);    \

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "AccessibleInterfaces.h"
 #include "Runtime.h"
 #include "TApplication.h"
 #include "UiTestSupport.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     ligne.push_back(nullptr);
     int n = static_cast<int>(ligne.size()) - 1;
     TApplication application(n, ligne.data());
+    InstallerAccessibilite();
     Observateur observateur;
     TestArguments test;
     int seul = 1;
