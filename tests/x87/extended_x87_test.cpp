@@ -1,6 +1,6 @@
 // The extended type against the x87 on the same operands: every operation,
 // bit for bit, and the faults raised. Random bit patterns and the edge
-// classes of operandes.h. CALC_X87_SEED varies the operands (a fixed seed
+// classes of operands.h. CALC_X87_SEED varies the operands (a fixed seed
 // otherwise, so a failure reproduces); CALC_X87_SCALE multiplies the number
 // of cases (CALC_X87_SCALE=10 for a long run).
 //
