@@ -45,9 +45,10 @@ TEST(FpuDefaults, EachChangeIsSeenAndUndone) {
         // Not a fault that counts: a result that was rounded.
         {"inexact pending", [] { return std::feraiseexcept(FE_INEXACT); }, false},
         {"underflow pending", [] { return std::feraiseexcept(FE_UNDERFLOW | FE_INEXACT); }, false},
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__riscv)
         // Enabled and disabled at once: the state read in between is all
-        // that is needed, and no operation runs while it traps.
+        // that is needed, and no operation runs while it traps. RISC-V
+        // cannot trap: glibc has only failing stubs there.
         {"zero divide traps", [] { return feenableexcept(FE_DIVBYZERO) == -1 ? -1 : 0; }, true},
 #endif
     };
@@ -57,7 +58,7 @@ TEST(FpuDefaults, EachChangeIsSeenAndUndone) {
         SCOPED_TRACE(c.nom);
         const bool applique = c.appliquer() == 0;
         const bool parDefaut = calc::EnvironnementFlottantParDefaut();
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__riscv)
         fedisableexcept(FE_ALL_EXCEPT);
 #endif
         calc::RetablirEnvironnementFlottant();
