@@ -3,7 +3,8 @@
 #                            the calculator alone, starts it
 # ./build.sh test            installs what is missing, builds, runs every test
 # ./build.sh package [ARCH]  builds the Debian package into dist/ (ARCH: this
-#                            machine's by default, or arm64 to cross-build)
+#                            machine's by default, or arm64 or armhf to
+#                            cross-build)
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -49,15 +50,22 @@ build_calculator() {
 # build_package [ARCH]: dpkg-buildpackage on a copy of the sources, so that its
 # outputs (written next to the source folder) stay in build-package/; the
 # .deb is copied to dist/.
+# A cross build runs no tests (its programs cannot run here): the cross and
+# nocheck build profiles, as Debian's cross builders use, leave the tests'
+# build dependencies out.
 build_package() {
-  local arch=${1:-} options=(-b -us -uc)
+  local arch=${1:-} options=(-b -us -uc) checks=${DEB_BUILD_OPTIONS:-}
   [[ -n "$arch" ]] && options+=(-a "$arch")
   arch=$(dpkg-architecture ${arch:+-a "$arch"} -qDEB_HOST_ARCH 2>/dev/null)
+  if [[ $arch != "$(dpkg --print-architecture)" ]]; then
+    options+=(-Pcross,nocheck)
+    checks="nocheck $checks"
+  fi
   rm -rf "$PACKAGE_BUILD"
   mkdir -p "$PACKAGE_BUILD/src" "$ROOT/dist"
   tar -C "$ROOT" --exclude=./.git --exclude='./build*' --exclude=./dist --exclude=./fuzz/corpus-work -cf - . |
     tar -C "$PACKAGE_BUILD/src" -xf -
-  (cd "$PACKAGE_BUILD/src" && dpkg-buildpackage "${options[@]}")
+  (cd "$PACKAGE_BUILD/src" && DEB_BUILD_OPTIONS=$checks dpkg-buildpackage "${options[@]}")
   local version deb
   version=$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -SVersion)
   deb=calculatrice_${version}_${arch}.deb

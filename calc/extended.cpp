@@ -40,7 +40,7 @@ Arrondi ArrondirSousNormal(int precision, int champ, std::uint64_t sig, std::uin
 
 namespace {
 
-using u128 = unsigned __int128;
+using u128 = Naturel128;
 using detail::Deballe;
 using detail::Deballer;
 using detail::kIndefini;
@@ -76,14 +76,14 @@ Resultat AdditionnerFinis(Extended a, Extended b) {
     } else {
         somme = grand - petit;
         if (somme == 0) return {Extended(), 0};  // x - x is +0 when rounding to nearest
-        const auto haut = static_cast<std::uint64_t>(somme >> 64);
+        const std::uint64_t haut = Haut(somme);
         const int decalage = haut != 0 ? std::countl_zero(haut) : 64 + std::countl_zero(static_cast<std::uint64_t>(somme));
         // With ecart >= 2 at most one place is lost and the sticky bit stays
         // below; with ecart <= 1 nothing was shifted out.
         somme <<= decalage;
         champ -= decalage;
     }
-    return ArrondirEtRanger(x.negatif, champ, static_cast<std::uint64_t>(somme >> 64), static_cast<std::uint64_t>(somme));
+    return ArrondirEtRanger(x.negatif, champ, Haut(somme), static_cast<std::uint64_t>(somme));
 }
 
 Resultat AdditionnerSignes(Extended a, Extended b) {

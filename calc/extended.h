@@ -11,6 +11,8 @@
 #include <compare>
 #include <cstdint>
 
+#include "uint128.h"
+
 namespace calc {
 
 // The faults an operation can raise, with the bit values of the x87 status
@@ -203,9 +205,9 @@ inline Arrondi ArrondirAuFormat(int champ, std::uint64_t sig, std::uint64_t extr
 // The product of two normalised significands under the sum of their fields,
 // champ = field(a) + field(b) - kBiais (fields of denormal operands <= 0).
 inline Resultat MultiplierSignificandes(bool negatif, int champ, std::uint64_t sa, std::uint64_t sb) {
-    const unsigned __int128 produit = static_cast<unsigned __int128>(sa) * sb;
-    auto sig = static_cast<std::uint64_t>(produit >> 64);
-    auto extra = static_cast<std::uint64_t>(produit);
+    const Large produit = Produit(sa, sb);
+    std::uint64_t sig = produit.haut;
+    std::uint64_t extra = produit.bas;
     if (sig & Extended::kBitEntier) {
         ++champ;
     } else {
@@ -219,14 +221,13 @@ inline Resultat MultiplierSignificandes(bool negatif, int champ, std::uint64_t s
 // kBiais. The numerator is placed so that the quotient has exactly 64 bits;
 // the remainder then decides the rounding.
 inline Resultat DiviserSignificandes(bool negatif, int champ, std::uint64_t sa, std::uint64_t sb) {
-    unsigned __int128 numerateur = static_cast<unsigned __int128>(sa) << 63;
+    Large numerateur{sa >> 1, sa << 63};
     if (sa < sb) {
-        numerateur <<= 1;
+        numerateur = {sa, 0};
         --champ;
     }
-    const auto sig = static_cast<std::uint64_t>(numerateur / sb);
-    const auto reste = static_cast<std::uint64_t>(numerateur - static_cast<unsigned __int128>(sig) * sb);
-    return ArrondirEtRanger(negatif, champ, sig, ExtraDuReste(reste, sb));
+    const QuotientReste q = Quotient(numerateur, sb);
+    return ArrondirEtRanger(negatif, champ, q.quotient, ExtraDuReste(q.reste, sb));
 }
 
 // sig * 2^(e - 63), for -1 <= e <= 62 and sig with its leading bit set,
@@ -318,7 +319,8 @@ public:
     constexpr explicit DiviseurFixe(Extended d)
         : d_(d),
           // floor((2^128 - 1) / sig) - 2^64, for a significand with its top bit set.
-          inverse_(detail::EstNormal(d) ? static_cast<std::uint64_t>(~static_cast<unsigned __int128>(0) / d.Significande())
+          // (2^128 - 1 - 2^64 * sig) / sig, whose numerator's high word ~sig is below sig.
+          inverse_(detail::EstNormal(d) ? Quotient({~d.Significande(), ~std::uint64_t{0}}, d.Significande()).quotient
                                         : 0) {}
     constexpr Extended Valeur() const { return d_; }
 
@@ -334,9 +336,8 @@ public:
                 bas = 0;
                 --champ;
             }
-            const unsigned __int128 estimation =
-                static_cast<unsigned __int128>(b.inverse_) * haut + ((static_cast<unsigned __int128>(haut) << 64) | bas);
-            auto sig = static_cast<std::uint64_t>(estimation >> 64) + 1;
+            const Naturel128 estimation = Assembler(Produit(b.inverse_, haut)) + ((Naturel128(haut) << 64) | bas);
+            std::uint64_t sig = Haut(estimation) + 1;
             std::uint64_t reste = bas - sig * sb;
             if (reste > static_cast<std::uint64_t>(estimation)) {
                 --sig;

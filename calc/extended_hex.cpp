@@ -72,7 +72,7 @@ std::optional<Extended> LireHexa(std::string_view texte) {
 
     // The first 128 significant bits, anything nonzero beyond them kept as a
     // sticky bit.
-    unsigned __int128 bitsLus = 0;
+    Naturel128 bitsLus = 0;
     int nombreBits = 0;
     bool colle = false;
     std::int64_t decalage = 0;  // binary exponent of the last bit kept
@@ -123,7 +123,7 @@ std::optional<Extended> LireHexa(std::string_view texte) {
     if (e < -100000) e = -100000;
     auto bas = static_cast<std::uint64_t>(bitsLus);
     if (colle) bas |= 1;
-    return ArrondirEtRanger(negatif, static_cast<int>(e) + Extended::kBiais, static_cast<std::uint64_t>(bitsLus >> 64), bas)
+    return ArrondirEtRanger(negatif, static_cast<int>(e) + Extended::kBiais, Haut(bitsLus), bas)
         .valeur;
 }
 

@@ -16,4 +16,9 @@ void RetablirEnvironnementFlottant();
 // three faults that count (invalid, zero divide, overflow) is pending.
 bool EnvironnementFlottantParDefaut();
 
+// Whether what glibc's fegetexcept() answers means that no exception traps:
+// 0, or -1, the failure of a C library or processor that cannot trap at all
+// (RISC-V, an ARM without a floating-point unit).
+bool AucunPiege(int pieges);
+
 }  // namespace calc

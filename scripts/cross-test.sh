@@ -4,30 +4,41 @@
 # calc-replay of that build and of the host's build must print the same
 # bytes for the same operands.
 #
-#   scripts/cross-test.sh arm64
+#   scripts/cross-test.sh ARCH     (arm64 armel armhf i386 ppc64el riscv64 s390x)
 #
-# arm64 builds everything, the window and its tests included. Another
-# processor needs its toolchain file, a configure preset of its name in
-# CMakePresets.json, its package list and a line below.
-# Packages come from scripts/packages-cross-<arch>.txt, the build goes to
-# build-<arch>/ (CROSS_BUILD_DIR), the host's calc-replay comes from build/
-# (BUILD_DIR). SAME_BITS_SCRIPTS, SAME_BITS_NUMBERS and SAME_BITS_HEX set
-# how many generated operands are compared besides the fixed cases.
+# arm64 builds everything, the window and its tests included, against the
+# arm64 libraries installed beside the host's (preset arm64, packages of
+# scripts/packages-cross-arm64.txt). The others build the Qt-free parts
+# alone, statically with the cross compiler's C library and GoogleTest from
+# its sources (preset cross-static, packages of
+# scripts/packages-cross-static.txt): the engine, calc-replay and the tests
+# that need no MPFR; nothing of the target architecture is installed.
+# The build goes to build-<arch>/ (CROSS_BUILD_DIR), the host's calc-replay
+# comes from build/ (BUILD_DIR). SAME_BITS_SCRIPTS, SAME_BITS_NUMBERS and
+# SAME_BITS_HEX set how many generated operands are compared besides the
+# fixed cases.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-ARCH=${1:?usage: $0 arm64}
+ARCH=${1:?usage: $0 ARCH}
+# Debian architecture: GNU triplet, qemu's name of the processor.
 case $ARCH in
-  arm64) MACHINE=aarch64 ;;
-  *) echo "usage: $0 arm64" >&2; exit 2 ;;
+  arm64) TRIPLET=aarch64-linux-gnu MACHINE=aarch64 ;;
+  armel) TRIPLET=arm-linux-gnueabi MACHINE=arm ;;
+  armhf) TRIPLET=arm-linux-gnueabihf MACHINE=arm ;;
+  i386) TRIPLET=i686-linux-gnu MACHINE=i386 ;;
+  ppc64el) TRIPLET=powerpc64le-linux-gnu MACHINE=ppc64le ;;
+  riscv64) TRIPLET=riscv64-linux-gnu MACHINE=riscv64 ;;
+  s390x) TRIPLET=s390x-linux-gnu MACHINE=s390x ;;
+  *) echo "usage: $0 arm64|armel|armhf|i386|ppc64el|riscv64|s390x" >&2; exit 2 ;;
 esac
 QEMU=qemu-$MACHINE
 CROSS=${CROSS_BUILD_DIR:-$ROOT/build-$ARCH}
 HOST=${BUILD_DIR:-$ROOT/build}
 NAME=cross-$ARCH
 
-if [[ $(uname -m) == "$MACHINE" ]]; then
-  echo "$NAME: this machine is $MACHINE: the normal build and its tests already cover it; skipped"
+if [[ $(dpkg --print-architecture 2>/dev/null) == "$ARCH" ]]; then
+  echo "$NAME: this machine is $ARCH: the normal build and its tests already cover it; skipped"
   exit 0
 fi
 if [[ $(dpkg --print-architecture 2>/dev/null) != amd64 ]]; then
@@ -39,13 +50,18 @@ timings=()
 phase() { timings+=("$1 $(($SECONDS - phase_start)) s"); phase_start=$SECONDS; }
 phase_start=$SECONDS
 
-bash scripts/install-cross.sh "$ARCH"
-phase "packages"
-
 # The cross build, and its tests through the emulator (the toolchain file
 # sets it, so ctest and the test discovery run the target's programs).
+if [[ $ARCH == arm64 ]]; then
+  bash scripts/install-cross.sh arm64
+  configure=(--preset arm64)
+else
+  bash scripts/install-cross.sh static
+  configure=(--preset cross-static -DCALC_CROSS_TRIPLET="$TRIPLET" -DCALC_CROSS_QEMU="$QEMU")
+fi
+phase "packages"
 if [[ ! -f "$CROSS/CMakeCache.txt" ]]; then
-  cmake -S "$ROOT" --preset "$ARCH" -B "$CROSS" >/dev/null
+  cmake -S "$ROOT" "${configure[@]}" -B "$CROSS" >/dev/null
 fi
 cmake --build "$CROSS" -j"$(nproc)"
 phase "build"

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Installs what cross-building for ARCH needs on a Debian x86-64 host: the
-# architecture added to dpkg, then scripts/packages-cross-ARCH.txt. The
-# target's libraries install beside the host's (Debian multiarch); apt must
-# not remove anything of the host to do so, so its simulation is checked
-# first.
+# Installs what cross-building needs on a Debian x86-64 host: the packages
+# of scripts/packages-cross-LIST.txt. LIST is an architecture (arm64) whose
+# libraries install beside the host's (Debian multiarch): the architecture is
+# added to dpkg first, and apt must not remove anything of the host to
+# install them, so its simulation is checked first. LIST "static" is the
+# cross compilers of the static Qt-free builds and qemu: host packages only,
+# no architecture added.
 #   scripts/install-cross.sh arm64
+#   scripts/install-cross.sh static
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ARCH=${1:?usage: $0 ARCH}
+ARCH=${1:?usage: $0 ARCH|static}
 LIST=scripts/packages-cross-$ARCH.txt
 [[ -f $LIST ]] || { echo "install-cross: no package list $LIST" >&2; exit 2; }
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo=sudo
 apt=($sudo apt-get -o DPkg::Lock::Timeout=900 -y -qq --no-install-recommends)
 export DEBIAN_FRONTEND=noninteractive
-if ! dpkg --print-foreign-architectures | grep -qx "$ARCH"; then
+# Only a list naming packages of the architecture (pkg:ARCH) needs it in dpkg.
+if grep -q ":$ARCH\$" "$LIST" && ! dpkg --print-foreign-architectures | grep -qx "$ARCH"; then
   echo "install-cross: adding the $ARCH architecture to dpkg"
   $sudo dpkg --add-architecture "$ARCH"
   $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq

@@ -33,13 +33,13 @@ inline const Extended kSmallestSubnormal = Extended::Champs(false, 0, 1);
 inline double UlpsApart(Extended a, Extended b) {
     auto rang = [](Extended x) {
         // Denormals count up from 0, each binade above adds 2^63 steps.
-        const std::int64_t champ = x.Exposant() == 0 ? 0 : x.Exposant() - 1;
+        const std::uint64_t champ = x.Exposant() == 0 ? 0 : x.Exposant() - 1u;
         const std::uint64_t sig = x.Exposant() == 0 ? x.Significande() : x.Significande() - (std::uint64_t{1} << 63);
-        return static_cast<__int128>(champ) * (static_cast<__int128>(1) << 63) + static_cast<__int128>(sig) +
-               (x.Exposant() == 0 ? 0 : static_cast<__int128>(1) << 63);
+        return (calc::Naturel128(champ) << 63) + sig + (x.Exposant() == 0 ? 0 : calc::Naturel128(1) << 63);
     };
-    const __int128 ecart = rang(a) - rang(b);
-    return static_cast<double>(ecart < 0 ? -ecart : ecart);
+    const calc::Naturel128 ra = rang(a), rb = rang(b);
+    const calc::Naturel128 ecart = ra < rb ? rb - ra : ra - rb;
+    return static_cast<double>(calc::Haut(ecart)) * 0x1p64 + static_cast<double>(static_cast<std::uint64_t>(ecart));
 }
 
 }  // namespace conversions

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The Qt-free parts (engine, calc-replay, the tests needing no MPFR) built
+# for Debian's other release architectures with Debian's cross compilers,
+# statically, and run under qemu's user-mode emulation; then calc-replay's
+# output compared byte for byte with this machine's (scripts/cross-test.sh).
+# arm64, which builds everything, has its own suite (scripts/ci-arm64.sh).
+# Skipped on a machine that is not Debian x86-64.
+#
+#   CALC_CROSS_ARCHS   the architectures (default below)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ARCHS=${CALC_CROSS_ARCHS-"armel armhf i386 ppc64el riscv64 s390x"}
+
+if [[ $(dpkg --print-architecture 2>/dev/null) != amd64 ]]; then
+  echo "ci-cross: the cross builds are set up for Debian x86-64 (amd64) hosts; skipped on $(uname -m)"
+  exit 0
+fi
+
+timings=()
+start=$SECONDS
+# Every cross compiler at once: one apt run.
+bash scripts/install-cross.sh static
+timings+=("packages $((SECONDS - start)) s")
+
+status=0
+for arch in $ARCHS; do
+  echo "== cross-$arch"
+  start=$SECONDS
+  bash scripts/cross-test.sh "$arch" || { echo "ci-cross: FAILED: $arch" >&2; status=1; }
+  timings+=("$arch $((SECONDS - start)) s")
+done
+echo "ci-cross: ${timings[*]/%/;}"
+exit $status
