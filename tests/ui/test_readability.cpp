@@ -74,23 +74,36 @@ const Couleurs kBlancSurNoir = {"#000000", "#ffffff", "#000000", "#ffffff", "#00
 const Couleurs kNoirSurBlanc = {"#ffffff", "#000000", "#ffffff", "#000000", "#ffffff",
                                 "#000000", "#37006e", "#ffffff", "#600000"};
 
-// Puts one of the table's palettes in place, as the desktop would change it
-// while the program runs. "clair" is Qt's own palette, which follows the
-// platform's colour scheme; "sombre Qt" is that scheme turned dark.
-bool Appliquer(const QString& nom) {
+// Qt's own dark palette, which Fusion takes under a dark colour scheme
+// (qt_fusionPalette in qtbase).
+const Couleurs kFusionSombre = {"#323232", "#f0f0f0", "#242424", "#f0f0f0", "#323232",
+                                "#f0f0f0", "#308cc6", "#f0f0f0", "#828282"};
+
+// Asks the platform for its dark (or, with Unknown, its own) colour scheme;
+// returns whether it has one to give.
+bool SchemaDeCouleurs([[maybe_unused]] bool sombre) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QGuiApplication::styleHints()->setColorScheme(nom == QLatin1String("sombre Qt") ? Qt::ColorScheme::Dark
-                                                                                     : Qt::ColorScheme::Unknown);
+    QGuiApplication::styleHints()->setColorScheme(sombre ? Qt::ColorScheme::Dark : Qt::ColorScheme::Unknown);
+    return !sombre || QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark;
+#else
+    return !sombre;
 #endif
-    if (nom == QLatin1String("clair") || nom == QLatin1String("sombre Qt")) QApplication::setPalette(QPalette());
+}
+
+// Puts one of the table's palettes in place, as the desktop changes it while
+// the program runs. "clair" is Qt's own palette, the platform's. "sombre Qt"
+// is the platform's dark colour scheme where it has one (Qt 6.8 can ask for
+// it); the offscreen platform has none, so there it is the palette Qt's dark
+// scheme gives Fusion, set as any other.
+void Appliquer(const QString& nom) {
+    const bool schemaSombre = nom == QLatin1String("sombre Qt") && SchemaDeCouleurs(true);
+    if (!schemaSombre) SchemaDeCouleurs(false);
+    if (nom == QLatin1String("clair") || schemaSombre) QApplication::setPalette(QPalette());
+    else if (nom == QLatin1String("sombre Qt")) QApplication::setPalette(Palette(kFusionSombre));
     else if (nom == QLatin1String("sombre Adwaita")) QApplication::setPalette(Palette(kAdwaitaSombre));
     else if (nom == QLatin1String("blanc sur noir")) QApplication::setPalette(Palette(kBlancSurNoir));
     else if (nom == QLatin1String("noir sur blanc")) QApplication::setPalette(Palette(kNoirSurBlanc));
-    else return false;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    if (nom == QLatin1String("sombre Qt")) return QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark;
-#endif
-    return nom != QLatin1String("sombre Qt");
+    else qFatal("no palette %s", qPrintable(nom));
 }
 
 void AjouterLesPalettes() {
@@ -98,9 +111,7 @@ void AjouterLesPalettes() {
     QTest::addColumn<bool>("effaceEnNoir");  // whether "Clear" keeps its black
     QTest::newRow("clair") << "clair" << true;
     QTest::newRow("sombre Adwaita") << "sombre Adwaita" << false;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QTest::newRow("sombre Qt") << "sombre Qt" << false;
-#endif
     QTest::newRow("blanc sur noir") << "blanc sur noir" << false;
     QTest::newRow("noir sur blanc") << "noir sur blanc" << true;
 }
@@ -113,6 +124,10 @@ struct Mesure {
     double contraste = 0;
     QSize taille;      // the bounds of the ink, in device pixels
     QSize tailleLibre; // the same text drawn on its own, unclipped
+    // The application's colours it should show now (an invalid text colour:
+    // any that reads).
+    QColor fondAttendu;
+    QColor texteAttendu;
 };
 
 using Pixels = std::vector<QRgb>;
@@ -187,8 +202,11 @@ Mesure Mesurer(const QString& nom, const QImage& image, const QRect& pixels, con
 }
 
 Mesure Mesurer(const QString& nom, const QImage& image, QWidget* controle, const QRectF& zone,
-               const QStringList& lignes) {
-    return Mesurer(nom, image, EnPixels(image, controle, zone), controle->font(), lignes);
+               const QStringList& lignes, QPalette::ColorRole fond, QPalette::ColorRole texte) {
+    Mesure m = Mesurer(nom, image, EnPixels(image, controle, zone), controle->font(), lignes);
+    m.fondAttendu = QApplication::palette().color(fond);
+    m.texteAttendu = QApplication::palette().color(texte);
+    return m;
 }
 
 QImage Capture(QWidget* fenetre) { return fenetre->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -200,17 +218,44 @@ QRectF Fois(const QRect& r, qreal s) { return {r.x() * s, r.y() * s, r.width() *
 
 QString SansMnemonique(QString texte) { return texte.remove(QLatin1Char('&')); }
 
-// The window's texts: the labels, the captions, the display's text.
-std::vector<Mesure> MesurerLaFenetre() {
+// The window's texts: the labels, the captions, the display's text. The
+// window's background is the button face.
+std::vector<Mesure> MesurerLaFenetre(bool effaceEnNoir) {
     const QImage image = Capture(Form1);
     std::vector<Mesure> mesures;
     for (QLabel* l : {Form1->Label1, Form1->Label2, Form1->Label3})
-        mesures.push_back(Mesurer(l->objectName(), image, l, l->rect(), {l->text()}));
-    for (KeyButton* k : Form1->findChildren<KeyButton*>())
-        mesures.push_back(Mesurer(k->objectName(), image, k, SansCadre(k, 2), {k->text()}));
+        mesures.push_back(Mesurer(l->objectName(), image, l, l->rect(), {l->text()}, QPalette::Button,
+                                  QPalette::WindowText));
+    for (KeyButton* k : Form1->findChildren<KeyButton*>()) {
+        mesures.push_back(Mesurer(k->objectName(), image, k, SansCadre(k, 2), {k->text()}, QPalette::Button,
+                                  QPalette::ButtonText));
+        // "Clear" in black wherever black reads, in the keys' text colour elsewhere.
+        if (k == Form1->ButtonEfface && effaceEnNoir) mesures.back().texteAttendu = Qt::black;
+    }
     DisplayEdit* champ = Form1->EditChiffres;
-    mesures.push_back(Mesurer(QStringLiteral("EditChiffres"), image, champ, SansCadre(champ, 3), {champ->text()}));
+    mesures.push_back(Mesurer(QStringLiteral("EditChiffres"), image, champ, SansCadre(champ, 3), {champ->text()},
+                              QPalette::Base, QPalette::Text));
     return mesures;
+}
+
+// The window's own background, below the keys.
+QColor FondDeLaFenetre() {
+    const QImage image = Capture(Form1);
+    return image.pixelColor((QPointF(4, Form1->height() - 4) * image.devicePixelRatio()).toPoint());
+}
+
+// Whether the display, holding a selection while another control has the
+// focus, looks as it does with none. (Qt may drop a selection kept out of
+// focus; the field brings it back when the focus returns. Here it is set
+// again, out of focus, in whatever colours the field holds now.)
+bool SelectionCachee() {
+    DisplayEdit* champ = Form1->EditChiffres;
+    champ->setSelection(1, 3);
+    const QImage gardee = champ->grab().toImage();
+    champ->deselect();
+    const bool cachee = champ->grab().toImage() == gardee;
+    champ->setSelection(1, 3);
+    return cachee && !champ->hasFocus();
 }
 
 // The display's selected text, on the run its highlight fills.
@@ -224,7 +269,9 @@ Mesure MesurerLaSelection() {
     for (int y = interieur.top(); y <= interieur.bottom(); ++y)
         for (int x = interieur.left(); x <= interieur.right(); ++x)
             if (image.pixel(x, y) == surbrillance) run |= QRect(x, y, 1, 1);
-    return Mesurer(QStringLiteral("EditChiffres, sélection"), image, run, champ->font(), {champ->selectedText()});
+    Mesure m = Mesurer(QStringLiteral("EditChiffres, sélection"), image, run, champ->font(), {champ->selectedText()});
+    m.fondAttendu = QApplication::palette().color(QPalette::Highlight);
+    return m;
 }
 
 // A box's message and its button's caption.
@@ -234,8 +281,10 @@ std::vector<Mesure> MesurerLaBoite(MessageDialog& boite, const QString& quelle) 
     QStringList lignes;
     for (qsizetype k = 0; k < vue->NombreDeLignes(); ++k) lignes.append(vue->Ligne(k));
     QPushButton* ok = boite.BoutonOK();
-    return {Mesurer(quelle + QStringLiteral(", message"), image, vue->viewport(), vue->viewport()->rect(), lignes),
-            Mesurer(quelle + QStringLiteral(", OK"), image, ok, SansCadre(ok, 2), {SansMnemonique(ok->text())})};
+    return {Mesurer(quelle + QStringLiteral(", message"), image, vue->viewport(), vue->viewport()->rect(), lignes,
+                    QPalette::Window, QPalette::WindowText),
+            Mesurer(quelle + QStringLiteral(", OK"), image, ok, SansCadre(ok, 2), {SansMnemonique(ok->text())},
+                    QPalette::Button, QPalette::ButtonText)};
 }
 
 QString Decrire(const Mesure& m) {
@@ -248,8 +297,12 @@ QString Decrire(const Mesure& m) {
         .arg(m.tailleLibre.height());
 }
 
-// One check per text: readable, and not clipped (the ink as large as the
-// text's own, within one device pixel).
+// Two colours the eye takes for the same (a gradient's shades, a text's
+// antialiased stems), within a ratio.
+bool Proches(const QColor& a, const QColor& b, double rapport) { return RapportDeContraste(a, b) < rapport; }
+
+// One check per text: readable, not clipped (its ink as large as the text's
+// own, within one device pixel), and in the application's current colours.
 void Verifier(const std::vector<Mesure>& mesures) {
     for (const Mesure& m : mesures) qInfo().noquote() << Decrire(m);
     for (const Mesure& m : mesures) {
@@ -257,6 +310,9 @@ void Verifier(const std::vector<Mesure>& mesures) {
         QVERIFY2(std::abs(m.taille.width() - m.tailleLibre.width()) <= 1 &&
                      std::abs(m.taille.height() - m.tailleLibre.height()) <= 1,
                  qPrintable(Decrire(m)));
+        QVERIFY2(Proches(m.fond, m.fondAttendu, 1.5) &&
+                     (!m.texteAttendu.isValid() || Proches(m.encre, m.texteAttendu, 1.25)),
+                 qPrintable(Decrire(m) + QStringLiteral(", expected %1 on %2").arg(m.texteAttendu.name(), m.fondAttendu.name())));
     }
 }
 
@@ -266,10 +322,10 @@ class TestLisibilite : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(Appliquer(QStringLiteral("clair"))); }
+    void init() { Appliquer(QStringLiteral("clair")); }
     void cleanup() {
         Observateur::Instance().pendantLaBoite = nullptr;
-        QVERIFY(Appliquer(QStringLiteral("clair")));
+        Appliquer(QStringLiteral("clair"));
         QCOMPARE(TextesDesBoites(), QStringList());
     }
 
@@ -338,15 +394,14 @@ private slots:
         QFETCH(QString, palette);
         QFETCH(bool, effaceEnNoir);
         // The window opens in the desktop's colours.
-        if (!Appliquer(palette)) QSKIP("this platform offers no dark colour scheme to switch to");
+        Appliquer(palette);
         QVERIFY(NouvelleFiche());
         Form1->EditChiffres->Write("1234,5678");
 
         // No focus: no caret, no focus frame over a text.
         if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-        std::vector<Mesure> mesures = MesurerLaFenetre();
-        // "Clear" in black wherever black reads, in the key's text colour elsewhere.
-        const QColor noirOuTexte = effaceEnNoir ? QColor(Qt::black) : Form1->CE->palette().color(QPalette::ButtonText);
+        QCOMPARE(FondDeLaFenetre(), QApplication::palette().color(QPalette::Button));
+        std::vector<Mesure> mesures = MesurerLaFenetre(effaceEnNoir);
         mesures.push_back(MesurerLaSelection());
 
         Observateur::Instance().pendantLaBoite = [&](MessageDialog& boite) {
@@ -361,9 +416,6 @@ private slots:
         QCOMPARE(mesures.size(), size_t(18 + 3 + 1 + 1 + 4));
         Verifier(mesures);
         if (QTest::currentTestFailed()) return;
-        const Mesure& efface = *std::find_if(mesures.begin(), mesures.end(),
-                                             [](const Mesure& m) { return m.nom == QLatin1String("ButtonEfface"); });
-        QVERIFY2(RapportDeContraste(efface.encre, noirOuTexte) < 1.1, qPrintable(Decrire(efface)));
 
         // The artefacts: the window in the light and the dark palette.
         const QString dossier = qEnvironmentVariable("CALC_THEME_ARTEFACTS");
@@ -374,6 +426,62 @@ private slots:
                                         .arg(Echelle());
             QVERIFY(Capture(Form1).save(fichier));
         }
+    }
+
+    // The desktop's colours change while the program runs: to dark, then back
+    // to light. Every control, and a box open at the time, takes the new
+    // colours at once; the display's kept selection stays hidden.
+    void changementEnDirect_data() {
+        QTest::addColumn<bool>("parLeSchema");
+        QTest::newRow("QApplication::setPalette") << false;
+        QTest::newRow("QStyleHints::setColorScheme") << true;
+    }
+    void changementEnDirect() {
+        QFETCH(bool, parLeSchema);
+        if (parLeSchema && !SchemaDeCouleurs(true))
+            QSKIP("this platform has no dark colour scheme to switch to (Qt 6.8 asks the platform's theme)");
+        SchemaDeCouleurs(false);
+        const auto sombre = [&] {
+            if (parLeSchema) SchemaDeCouleurs(true);
+            else QApplication::setPalette(Palette(kAdwaitaSombre));
+        };
+        const auto clair = [] { Appliquer(QStringLiteral("clair")); };
+
+        QVERIFY(NouvelleFiche());
+        Form1->EditChiffres->Write("1234,5678");
+        Form1->EditChiffres->setFocus();
+        Form1->EditChiffres->setSelection(1, 3);
+        Touche("5")->setFocus();  // the selection kept, hidden
+        QVERIFY(SelectionCachee());
+        for (const bool versLeSombre : {true, false}) {
+            if (versLeSombre) sombre();
+            else clair();
+            // The change reaches the widgets as a posted event.
+            ATTENDRE_EGAL(FondDeLaFenetre(), QApplication::palette().color(QPalette::Button));
+            Verifier(MesurerLaFenetre(!versLeSombre));
+            QVERIFY(SelectionCachee());
+        }
+
+        // While the about box is open: the box and the window behind it.
+        std::vector<Mesure> mesures;
+        QColor fond;
+        QColor fondVu;
+        bool cachee = false;
+        Observateur::Instance().pendantLaBoite = [&](MessageDialog& boite) {
+            sombre();
+            fond = QApplication::palette().color(QPalette::Button);
+            if (!QTest::qWaitFor([&] { return FondDeLaFenetre() == fond; }, kAttenteMs)) return;
+            mesures = MesurerLaBoite(boite, QStringLiteral("À propos"));
+            for (Mesure& m : MesurerLaFenetre(false)) mesures.push_back(m);
+            fondVu = FondDeLaFenetre();
+            cachee = SelectionCachee();
+        };
+        Form1->proposde1->trigger();
+        QCOMPARE(Observateur::Instance().Prendre().size(), 1);
+        QCOMPARE(mesures.size(), size_t(2 + 18 + 3 + 1));
+        Verifier(mesures);
+        QCOMPARE(fondVu, fond);
+        QVERIFY(cachee);
     }
 };
 
