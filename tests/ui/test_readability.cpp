@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
-#include <QMap>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleHints>
@@ -402,6 +401,16 @@ private slots:
         if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
         QCOMPARE(FondDeLaFenetre(), QApplication::palette().color(QPalette::Button));
         std::vector<Mesure> mesures = MesurerLaFenetre(effaceEnNoir);
+
+        // The artefacts: the window in the light and the dark palette.
+        const QString dossier = qEnvironmentVariable("CALC_THEME_ARTEFACTS");
+        if (!dossier.isEmpty() && (palette == QLatin1String("clair") || palette == QLatin1String("sombre Adwaita"))) {
+            QDir().mkpath(dossier);
+            const QString fichier = QStringLiteral("%1/fenetre-%2-x%3.png")
+                                        .arg(dossier, palette == QLatin1String("clair") ? "claire" : "sombre")
+                                        .arg(Echelle());
+            QVERIFY(Capture(Form1).save(fichier));
+        }
         mesures.push_back(MesurerLaSelection());
 
         Observateur::Instance().pendantLaBoite = [&](MessageDialog& boite) {
@@ -415,17 +424,6 @@ private slots:
         QCOMPARE(Observateur::Instance().Prendre().size(), 2);
         QCOMPARE(mesures.size(), size_t(18 + 3 + 1 + 1 + 4));
         Verifier(mesures);
-        if (QTest::currentTestFailed()) return;
-
-        // The artefacts: the window in the light and the dark palette.
-        const QString dossier = qEnvironmentVariable("CALC_THEME_ARTEFACTS");
-        if (!dossier.isEmpty() && (palette == QLatin1String("clair") || palette == QLatin1String("sombre Adwaita"))) {
-            QDir().mkpath(dossier);
-            const QString fichier = QStringLiteral("%1/fenetre-%2-x%3.png")
-                                        .arg(dossier, palette == QLatin1String("clair") ? "claire" : "sombre")
-                                        .arg(Echelle());
-            QVERIFY(Capture(Form1).save(fichier));
-        }
     }
 
     // The desktop's colours change while the program runs: to dark, then back
