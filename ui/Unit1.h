@@ -88,7 +88,8 @@ private:
     void CreerTouches();
     void CreerMenu();
     // Takes the window's colours, and those of "Clear", from the
-    // application's palette: at creation and whenever the desktop's change.
+    // application's palette: at creation and whenever the desktop's colours
+    // change.
     void SuivreLaPalette();
 
     int hauteurPolice_ = 13;
