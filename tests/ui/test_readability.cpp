@@ -64,8 +64,8 @@ QPalette Palette(const Couleurs& c) {
 }
 
 // GTK's Adwaita in its dark variant ($bg_color, $fg_color, $base_color,
-// $text_color, $selected_bg_color, $insensitive_fg_color): what Qt 6.4 shows
-// under GNOME's dark style.
+// $text_color, $selected_bg_color, $insensitive_fg_color), the colours of
+// GNOME's dark style, which Qt's GTK platform theme passes on.
 const Couleurs kAdwaitaSombre = {"#353535", "#eeeeec", "#2d2d2d", "#ffffff", "#353535",
                                  "#eeeeec", "#15539e", "#ffffff", "#919190"};
 const Couleurs kBlancSurNoir = {"#000000", "#ffffff", "#000000", "#ffffff", "#000000",
