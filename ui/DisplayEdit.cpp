@@ -17,6 +17,7 @@
 #include <limits>
 #include <utility>
 
+#include "ContrastRatio.h"
 #include "MenuKey.h"
 #include "QtTranslations.h"
 #include "Windows1252Text.h"
@@ -310,18 +311,37 @@ void DisplayEdit::RendreLaSelection() {
 }
 
 void DisplayEdit::MontrerSelection(bool visible) {
-    // No property of QLineEdit hides its selection; its palette's highlight
-    // roles are what draws it.
-    if (visible) {
-        setPalette(QPalette());
-        return;
-    }
-    QPalette p = palette();
+    selectionVisible_ = visible;
+    ColorerLaSelection();
+}
+
+// No property of QLineEdit hides its selection; its palette's highlight
+// roles are what draws it. Hidden, the selection takes the field's own
+// colours; shown, the highlight, with a text that reads on it. These two
+// roles are the field's only own colours, worked out again from its window's
+// whenever those change.
+void DisplayEdit::ColorerLaSelection() {
+    if (coloration_) return;  // its own change, below
+    const QScopedValueRollback<bool> enCours(coloration_, true);
+    const QPalette herite = parentWidget() != nullptr ? parentWidget()->palette() : QApplication::palette(this);
+    QPalette p;
     for (const auto groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setBrush(groupe, QPalette::Highlight, p.brush(groupe, QPalette::Base));
-        p.setBrush(groupe, QPalette::HighlightedText, p.brush(groupe, QPalette::Text));
+        if (selectionVisible_) {
+            p.setBrush(groupe, QPalette::Highlight, herite.brush(groupe, QPalette::Highlight));
+            p.setColor(groupe, QPalette::HighlightedText,
+                       TexteLisible(herite.color(groupe, QPalette::HighlightedText),
+                                    herite.color(groupe, QPalette::Highlight)));
+        } else {
+            p.setBrush(groupe, QPalette::Highlight, herite.brush(groupe, QPalette::Base));
+            p.setBrush(groupe, QPalette::HighlightedText, herite.brush(groupe, QPalette::Text));
+        }
     }
     setPalette(p);
+}
+
+void DisplayEdit::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) ColorerLaSelection();
 }
 
 void DisplayEdit::mousePressEvent(QMouseEvent* event) {

@@ -31,10 +31,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void Montrer(const std::string& texte) override;
     void MontrerSelection(bool visible);
+    void ColorerLaSelection();
     void RendreLaSelection();
     void OuvrirMenuDEdition(const QPoint& ou);
     bool CommeGaucheOuDroite(const QKeyEvent& event);
@@ -54,6 +56,8 @@ private:
     Selection selectionGardee_;
     bool selectionDeLEntree_ = false;
     bool dansLEntree_ = false;
+    bool selectionVisible_ = true;
+    bool coloration_ = false;  // while the field sets its own colours
     // Set while the field shows a text the program wrote, which is no edit.
     bool ecritureDuProgramme_ = false;
 };

@@ -12,6 +12,7 @@
 #include "DisplayAnnouncement.h"
 #include "AppIcon.h"
 #include "AuthorUrl.h"
+#include "ContrastRatio.h"
 #include "DisplayEdit.h"
 #include "Guard.h"
 #include "KeyButton.h"
@@ -37,11 +38,32 @@ QFont Police(int pixels, bool gras) {
     return police;
 }
 
-// A window that is disabled only while a box is open keeps its look.
-QPalette SansAspectDesactive(QPalette p) {
+// The window's own colours, from the application's: its background is the
+// button face, and, as the window is disabled only while a box is open, its
+// disabled look is its active one. Only these roles are its own; the rest
+// follows the application's palette by itself.
+QPalette PaletteDeLaFiche(const QPalette& application) {
+    QPalette p = application;
+    p.setResolveMask(0);
+    for (const auto groupe : {QPalette::Active, QPalette::Inactive})
+        p.setBrush(groupe, QPalette::Window, application.brush(groupe, QPalette::Button));
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
         const auto r = static_cast<QPalette::ColorRole>(role);
-        p.setBrush(QPalette::Disabled, r, p.brush(QPalette::Active, r));
+        const QPalette::ColorRole source = r == QPalette::Window ? QPalette::Button : r;
+        p.setBrush(QPalette::Disabled, r, application.brush(QPalette::Active, source));
+    }
+    return p;
+}
+
+// "Clear" is written in black, where black reads on the key's face; on a face
+// too dark for it (a dark or high-contrast style), in the keys' text colour.
+QPalette PaletteDeLEfface(const QPalette& fiche) {
+    QPalette p;  // only its text colour is its own
+    for (const auto groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool noirLisible =
+            RapportDeContraste(Qt::black, fiche.color(groupe, QPalette::Button)) >= kContrasteMinimal;
+        p.setColor(groupe, QPalette::ButtonText,
+                   noirLisible ? QColor(Qt::black) : fiche.color(groupe, QPalette::ButtonText));
     }
     return p;
 }
@@ -112,10 +134,6 @@ TForm1::TForm1()
     setFont(Police(11, false));
     hauteurPolice_ = QFontMetrics(font()).height();
 
-    QPalette fond = palette();
-    fond.setBrush(QPalette::Window, fond.brush(QPalette::Button));
-    setPalette(SansAspectDesactive(fond));
-
     move(198, 114);
     resize(Echelle(259), Echelle(352));
 
@@ -123,6 +141,19 @@ TForm1::TForm1()
     CreerAffichage();
     CreerTouches();
     CreerMenu();
+    SuivreLaPalette();
+}
+
+bool TForm1::event(QEvent* event) {
+    const bool traite = QWidget::event(event);
+    // The desktop's colours changed (a palette, a light or dark scheme).
+    if (event->type() == QEvent::ApplicationPaletteChange) SuivreLaPalette();
+    return traite;
+}
+
+void TForm1::SuivreLaPalette() {
+    setPalette(PaletteDeLaFiche(QApplication::palette(this)));
+    ButtonEfface->setPalette(PaletteDeLEfface(palette()));
 }
 
 int TForm1::Echelle(int valeur) const {
@@ -167,11 +198,6 @@ void TForm1::CreerTouches() {
         Connecter(touche, &QAbstractButton::clicked, this, d.gestionnaire);
         this->*d.membre = touche;
     }
-    // "Clear" alone is written in fixed black, not in the system's text colour.
-    QPalette noir = ButtonEfface->palette();
-    for (const auto groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        noir.setColor(groupe, QPalette::ButtonText, Qt::black);
-    ButtonEfface->setPalette(noir);
 }
 
 void TForm1::CreerMenu() {

@@ -80,12 +80,17 @@ protected:
     // labels and its keys (which pass the request on), at the pointer, or at
     // the client area's top-left corner when asked for from the keyboard.
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void CreerLabels();
     void CreerAffichage();
     void CreerTouches();
     void CreerMenu();
+    // Takes the window's colours, and those of "Clear", from the
+    // application's palette: at creation and whenever the desktop's colours
+    // change.
+    void SuivreLaPalette();
 
     int hauteurPolice_ = 13;
     calc::Calculatrice::Branchement branchement_;
