@@ -104,7 +104,8 @@ phase "two builds"
 grep -h -e '^build in' -e "^the build's clock" "$WORK/premier.log" "$WORK/second.log"
 
 # The packages of both builds, compared byte for byte.
-mapfile -t debs < <(cd "$WORK/premier/build" && ls -- *.deb)
+# The program's package first, then its -dbgsym.
+mapfile -t debs < <(cd "$WORK/premier/build" && ls -- *.deb | LC_ALL=C sort -t _ -k 1,1)
 ((${#debs[@]})) || { echo "ci-source-package: FAILED: the build made no package" >&2; exit 1; }
 for deb in "${debs[@]}"; do
   a=$WORK/premier/build/$deb
@@ -122,7 +123,8 @@ for deb in "${debs[@]}"; do
       apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends diffoscope-minimal >/dev/null ||
         echo "ci-source-package: diffoscope could not be installed" >&2
     fi
-    command -v diffoscope >/dev/null && diffoscope --text - "$a" "$b" >&2
+    # diffoscope's exit code is 1 when it finds a difference: known already.
+    if command -v diffoscope >/dev/null; then diffoscope --text - "$a" "$b" >&2 || true; fi
     status=1
   fi
 done
