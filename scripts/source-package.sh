@@ -14,8 +14,10 @@ OUT=$(realpath -m "${1:-$ROOT/dist}")
 command -v git >/dev/null || { echo "source-package: git is needed" >&2; exit 1; }
 git rev-parse --git-dir >/dev/null 2>&1 || { echo "source-package: $ROOT is not a git tree" >&2; exit 1; }
 
-# A commit holding the work tree's changes, or HEAD when there are none.
-arbre=$(git stash create)
+# A commit holding the work tree's changes, or HEAD when there are none (a
+# fresh clone may have no identity configured to sign that commit with).
+arbre=$(GIT_AUTHOR_NAME=source-package GIT_AUTHOR_EMAIL=source-package@localhost \
+        GIT_COMMITTER_NAME=source-package GIT_COMMITTER_EMAIL=source-package@localhost git stash create)
 arbre=${arbre:-HEAD}
 paquet=$(dpkg-parsechangelog -SSource)
 version=$(dpkg-parsechangelog -SVersion)
