@@ -53,9 +53,9 @@ case $KIND in
     # not installed.
     options=(--variant=buildd
       --customize-hook="mkdir -p \"\$1/tmp/calculatrice/debian\" && cp '$ROOT/debian/control' \"\$1/tmp/calculatrice/debian/\""
-      --customize-hook='chroot "$1" apt-get -o APT::Sandbox::User=root -y -q build-dep /tmp/calculatrice'
+      --customize-hook='chroot "$1" apt-get -o APT::Sandbox::User=root -y -q build-dep /tmp/calculatrice >/dev/null'
       --customize-hook='rm -rf "$1/tmp/calculatrice"'
-      --customize-hook='mkdir -p "$1/var/cache/calculatrice-tools" && chroot "$1" sh -c "cd /var/cache/calculatrice-tools && apt-get -o APT::Sandbox::User=root -q download faketime libfaketime"')
+      --customize-hook='mkdir -p "$1/var/cache/calculatrice-tools" && chroot "$1" sh -c "cd /var/cache/calculatrice-tools && apt-get -o APT::Sandbox::User=root -q download faketime libfaketime >/dev/null"')
     # The root answers to one set of Build-Depends.
     key=$(awk '/^$/ {exit} /^Build-Depends/ {keep = 1; print; next} /^[^ \t]/ {keep = 0} keep' \
             "$ROOT/debian/control")
