@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: built, checked by lintian (any error
 # or warning fails), installed with apt-get, its desktop files validated and
-# the end-to-end window test run against /usr/bin/calculatrice; then purged
+# the end-to-end window test run against /usr/bin/calculatrice, and the
+# package's own tests (debian/tests) run by autopkgtest; then purged
 # with whatever its installation pulled in, leaving the machine as it was.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${BUILD_DIR:-$ROOT/build}
+PACKAGE_BUILD=$ROOT/build-package
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo=sudo
 export DEBIAN_FRONTEND=noninteractive
@@ -55,5 +57,19 @@ echo "== end-to-end window test on /usr/bin/calculatrice"
 tests/e2e/run_e2e.sh /usr/bin/calculatrice "$BUILD/tests/e2e/artefacts-installed" \
   "$BUILD/tests/e2e/e2e_close_window" || fail "end-to-end test of the installed program"
 
-((status == 0)) && echo "ci-package: the package passed lintian, installs, runs and purges"
+# Debian's own tests of the installed package (debian/tests), run by
+# autopkgtest as Debian's CI runs them, on this machine itself (the null
+# runner; see docs/platforms-and-packaging.md), against the package just
+# built. The tests start their own X server.
+echo "== autopkgtest $(basename "$deb") (debian/tests, null runner)"
+rm -rf "$PACKAGE_BUILD/autopkgtest"
+if $sudo autopkgtest --output-dir "$PACKAGE_BUILD/autopkgtest" "$deb" "$PACKAGE_BUILD/src" -- null \
+     >"$PACKAGE_BUILD/autopkgtest.log" 2>&1; then
+  sed 's/^/autopkgtest: /' "$PACKAGE_BUILD/autopkgtest/summary"
+else
+  tail -n 60 "$PACKAGE_BUILD/autopkgtest.log" >&2
+  fail "autopkgtest (whole log in $PACKAGE_BUILD/autopkgtest.log)"
+fi
+
+((status == 0)) && echo "ci-package: the package passed lintian, installs, runs, passes autopkgtest and purges"
 exit $status

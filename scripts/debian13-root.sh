@@ -1,31 +1,81 @@
 #!/usr/bin/env bash
-# Makes (or reuses) a Debian 13 ("trixie") root for the Debian 13 CI suite,
-# with mmdebstrap, from this machine's own apt sources: the same archive
-# serves both releases, so its address is read from apt, never written here.
-# The root lives in a cache folder outside the clone and is reused while it
-# is fresh (made less than CALC_DEBIAN13_MAX_AGE_DAYS ago, 7 by default);
-# packages added to the lists since are installed into it by build.sh itself.
+# Makes (or reuses) a Debian 13 ("trixie") root with mmdebstrap, from this
+# machine's own apt sources: the same archive serves both releases, so its
+# address is read from apt, never written here. Roots live in a cache folder
+# outside the clone and are reused while fresh (made less than
+# CALC_DEBIAN13_MAX_AGE_DAYS ago, 7 by default).
 #
-#   scripts/debian13-root.sh      prints the root's path on its last line
+#   scripts/debian13-root.sh          the CI root: Debian's apt variant with
+#                                     the packages of scripts/packages*.txt;
+#                                     packages added to the lists since it was
+#                                     made are installed into it by build.sh
+#   scripts/debian13-root.sh buildd   a build daemon's root: the buildd variant
+#                                     (Essential and build-essential) plus
+#                                     exactly the Build-Depends of
+#                                     debian/control; made again whenever
+#                                     those change
+#
+# Prints the root's path on its last line.
 #
 #   CALC_CI_CACHE   cache folder (default /var/cache/calculatrice-ci)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
+KIND=${1:-ci}
 CACHE=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}
-CHROOT=$CACHE/debian13
-STAMP=$CHROOT/.calculatrice-root-made
 MAX_AGE_DAYS=${CALC_DEBIAN13_MAX_AGE_DAYS:-7}
 SUITE=trixie
+sudo=""
+[[ $(id -u) -ne 0 ]] && sudo=sudo
 
-if [[ -f $STAMP ]] && [[ -z $(find "$STAMP" -mtime "+$MAX_AGE_DAYS" -print) ]]; then
+case $KIND in
+  ci)
+    CHROOT=$CACHE/debian13
+    # What the root holds beyond the variant: the lists' packages.
+    packages=()
+    for list in scripts/packages-run.txt scripts/packages.txt; do
+      while read -r pkg; do
+        [[ -z "$pkg" || "$pkg" == \#* ]] || packages+=("$pkg")
+      done <"$ROOT/$list"
+    done
+    include=$(IFS=,; echo "${packages[*]}")
+    options=(--variant=apt --include="$include")
+    # Packages added to the lists later are installed by build.sh: any stamp
+    # of a fresh root will do.
+    key=
+    what="${#packages[@]} packages and what they need"
+    ;;
+  buildd)
+    CHROOT=$CACHE/debian13-buildd
+    # apt-get build-dep reads the Build-Depends from a copy of debian/control.
+    # The tools the reproducibility check adds to a throwaway layer over the
+    # root (faketime) are downloaded beside, in /var/cache/calculatrice-tools,
+    # not installed.
+    options=(--variant=buildd
+      --customize-hook="mkdir -p \"\$1/tmp/calculatrice/debian\" && cp '$ROOT/debian/control' \"\$1/tmp/calculatrice/debian/\""
+      --customize-hook='chroot "$1" apt-get -o APT::Sandbox::User=root -y -q build-dep /tmp/calculatrice >/dev/null'
+      --customize-hook='rm -rf "$1/tmp/calculatrice"'
+      --customize-hook='mkdir -p "$1/var/cache/calculatrice-tools" && chroot "$1" sh -c "cd /var/cache/calculatrice-tools && apt-get -o APT::Sandbox::User=root -q download faketime libfaketime >/dev/null"')
+    # The root answers to one set of Build-Depends.
+    key=$(awk '/^$/ {exit} /^Build-Depends/ {keep = 1; print; next} /^[^ \t]/ {keep = 0} keep' \
+            "$ROOT/debian/control")
+    key=$(sha256sum <<<"$key" | cut -d' ' -f1)
+    what="the buildd variant and the Build-Depends of debian/control"
+    ;;
+  *)
+    echo "usage: $0 [ci|buildd]" >&2
+    exit 2
+    ;;
+esac
+STAMP=$CHROOT/.calculatrice-root-made
+
+if [[ -f $STAMP ]] && [[ -z $(find "$STAMP" -mtime "+$MAX_AGE_DAYS" -print) ]] &&
+   [[ -z $key || $(cat "$STAMP") == "$key" ]]; then
   echo "debian13-root: reusing $CHROOT (made $(date -r "$STAMP" '+%F %R'))" >&2
   echo "$CHROOT"
   exit 0
 fi
 
-sudo=""
-[[ $(id -u) -ne 0 ]] && sudo=sudo
 export DEBIAN_FRONTEND=noninteractive
 if ! command -v mmdebstrap >/dev/null; then
   $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq mmdebstrap >/dev/null ||
@@ -41,21 +91,13 @@ security_uri=$(awk '$2 ~ /-security$/ {print $1; exit}' <<<"$targets")
 sources=("deb $main_uri $SUITE main" "deb $main_uri $SUITE-updates main")
 [[ -n $security_uri ]] && sources+=("deb $security_uri $SUITE-security main")
 
-packages=()
-for list in scripts/packages-run.txt scripts/packages.txt; do
-  while read -r pkg; do
-    [[ -z "$pkg" || "$pkg" == \#* ]] || packages+=("$pkg")
-  done <"$ROOT/$list"
-done
-include=$(IFS=,; echo "${packages[*]}")
-
-echo "debian13-root: making $CHROOT with mmdebstrap (${#packages[@]} packages and what they need)" >&2
+echo "debian13-root: making $CHROOT with mmdebstrap ($what)" >&2
 $sudo rm -rf "$CHROOT.new"
 $sudo mkdir -p "$CACHE"
-$sudo mmdebstrap --quiet --variant=apt --include="$include" --dpkgopt=path-exclude=/usr/share/doc/* \
+$sudo mmdebstrap --quiet "${options[@]}" --dpkgopt=path-exclude=/usr/share/doc/* \
   --dpkgopt=path-include=/usr/share/doc/*/copyright \
   "$SUITE" "$CHROOT.new" "${sources[@]}" >&2
+echo "$key" | $sudo tee "$CHROOT.new/.calculatrice-root-made" >/dev/null
 $sudo rm -rf "$CHROOT"
 $sudo mv "$CHROOT.new" "$CHROOT"
-$sudo touch "$CHROOT/.calculatrice-root-made"
 echo "$CHROOT"

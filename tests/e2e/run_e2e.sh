@@ -19,6 +19,7 @@ echec() { echo "e2e: FAILED: $*" >&2; exit 1; }
 # keeps to (seconds; four times longer under an emulator).
 LIMITE=$((${#LANCEUR[@]} ? 240 : 60))
 . "$(dirname "$0")/../session_support.sh"
+. "$(dirname "$0")/keypad.sh"
 outil Xvfb xvfb
 outil xdotool xdotool
 outil xclip xclip
@@ -66,34 +67,6 @@ valeur() { sed -n "s/^ *$1: *\([0-9-]*\).*/\1/p" <<<"$INFO"; }
     echec "window at $(valeur 'Absolute upper-left X'),$(valeur 'Absolute upper-left Y'), not 198,114"
 [[ $(valeur Width) == 259 && $(valeur Height) == 352 ]] ||
     echec "window of $(valeur Width)x$(valeur Height), not 259x352"
-
-# Key centres, from the designed layout (the window font measures 13 here).
-declare -A X=([7]=44 [8]=100 [9]=156 [/]=212 [4]=44 [5]=100 [6]=156 [x]=212
-              [1]=44 [2]=100 [3]=156 [-]=212 [0]=44 [,]=100 [=]=156 [+]=212 [Clear]=52 [CE]=116)
-declare -A Y=([7]=164 [8]=164 [9]=164 [/]=164 [4]=212 [5]=212 [6]=212 [x]=212
-              [1]=260 [2]=260 [3]=260 [-]=260 [0]=308 [,]=308 [=]=308 [+]=308 [Clear]=108 [CE]=108)
-touches() {
-    for t in "$@"; do xdotool mousemove --window "$FENETRE" "${X[$t]}" "${Y[$t]}" click 1; done
-}
-
-# Copies with Ctrl+C from the focused window and waits until the clipboard
-# holds $1 (the copy reaches the clipboard asynchronously).
-copie_attendue() {
-    local attendu=$1 lu= fin=$((SECONDS + LIMITE))
-    while ((SECONDS < fin)); do
-        xdotool key --clearmodifiers ctrl+c
-        lu=$(timeout 10 xclip -o -selection clipboard 2>/dev/null)
-        [[ $lu == "$attendu" ]] && return 0
-        sleep 0.2
-    done
-    echec "clipboard holds «$lu», expected «$attendu»"
-}
-
-affichage_attendu() {
-    # Into the display with a left click, select all, copy.
-    xdotool mousemove --window "$FENETRE" 128 50 click 1 key ctrl+a
-    copie_attendue "$1"
-}
 
 touches 7 + 5 =
 affichage_attendu 12

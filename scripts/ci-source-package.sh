@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The Debian source package, as Debian builds and checks it:
+#  1. made from the git tree (scripts/source-package.sh) and checked by
+#     lintian (any error or warning fails);
+#  2. built twice in a Debian 13 build daemon's root (scripts/debian13-root.sh
+#     buildd: Essential, build-essential and exactly the Build-Depends), each
+#     time from the .dsc unpacked by dpkg-source -x, so that the Build-Depends
+#     are shown to be enough;
+#  3. the second build changes what a build must not depend on: its path,
+#     the clock (faketime, 398 days on), the time zone, the umask, the
+#     locale, the host name (a UTS namespace of its own), the number of jobs,
+#     and the test run (nocheck). The packages of both builds must be the
+#     same bytes; when they are not, diffoscope says where they differ.
+# The two builds run side by side, each in a throwaway layer (overlayfs)
+# over the cached root, which is only read. Skipped where the tree is not a
+# git tree (no source package to make) and where mounting is not allowed
+# (not root).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+WORK=${SOURCE_PACKAGE_BUILD_DIR:-$ROOT/build-source}
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "ci-source-package: SKIPPED: entering the build root needs root" >&2
+  exit 0
+fi
+if ! git rev-parse --git-dir >/dev/null 2>&1; then
+  echo "ci-source-package: SKIPPED: $ROOT is not a git tree; the source package is made from git" >&2
+  exit 0
+fi
+
+timings=()
+phase() { timings+=("$1 $((SECONDS - phase_start)) s"); phase_start=$SECONDS; }
+phase_start=$SECONDS
+
+# What is left of a previous run: its layers may hold files of any owner.
+rm -rf "$WORK"
+mkdir -p "$WORK/source"
+dsc=$(bash scripts/source-package.sh "$WORK/source" | tail -n 1)
+echo "== lintian $(basename "$dsc")"
+lintian --fail-on error,warning --display-info --pedantic "$dsc"
+phase "source package and lintian"
+
+CHROOT=$(bash scripts/debian13-root.sh buildd | tail -n 1)
+phase "build root"
+
+paquet=$(dpkg-parsechangelog -SSource)
+version=$(dpkg-parsechangelog -SVersion)
+amont=${version%-*}
+amont=${amont#*:}
+
+# construire NAME BUILD_PATH HOSTNAME VARY: builds the source package in a
+# layer of its own over the root, the unpacked sources at BUILD_PATH; with
+# VARY=1 in the changed environment. The packages land in
+# $WORK/NAME/build/BUILD_PATH/.., the log in $WORK/NAME.log.
+construire() {
+  local nom=$1 chemin=$2 hote=$3 varier=$4 couche=$WORK/$1
+  mkdir -p "$couche/upper" "$couche/work" "$couche/root" "$couche/build"
+  unshare --mount --uts --pid --fork --propagation private \
+    bash -euo pipefail -s "$CHROOT" "$couche" "$WORK/source" "$dsc" "$chemin" "$hote" "$varier" "$paquet-$amont" \
+    >"$WORK/$nom.log" 2>&1 <<'INSIDE'
+CHROOT=$1 COUCHE=$2 SOURCE=$3 DSC=$4 CHEMIN=$5 HOTE=$6 VARIER=$7 DOSSIER=$8
+R=$COUCHE/root
+mount -t overlay overlay -o "lowerdir=$CHROOT,upperdir=$COUCHE/upper,workdir=$COUCHE/work" "$R"
+mount -t proc proc "$R/proc"
+mount --rbind /dev "$R/dev"
+mount -t tmpfs -o mode=1777 tmpfs "$R/tmp"
+mkdir -p "$R/source" "$R/build"
+mount --bind -o ro "$SOURCE" "$R/source"
+mount --bind "$COUCHE/build" "$R/build"
+hostname "$HOTE"
+env=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent)
+if [[ $VARIER == 1 ]]; then
+  # Only in this layer: faketime, and a French locale to build in.
+  chroot "$R" sh -c 'dpkg -i /var/cache/calculatrice-tools/*.deb >/dev/null && localedef -i fr_FR -f UTF-8 fr_FR.UTF-8'
+  env+=(LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 TZ=XYZ-14 "DEB_BUILD_OPTIONS=parallel=1 nocheck")
+  masque=0002
+  horloge=(faketime -f +398d)
+else
+  env+=(LANG=C.UTF-8 TZ=UTC "DEB_BUILD_OPTIONS=parallel=2")
+  masque=0022
+  horloge=()
+fi
+echo "build in $CHEMIN on host $(hostname), umask $masque, ${env[*]:2}${horloge:+, ${horloge[*]}}"
+exec chroot "$R" /usr/bin/env -i "${env[@]}" bash -euo pipefail -c '
+  umask "$1"; shift
+  mkdir -p "$(dirname "$1")"
+  cd "$(dirname "$1")"
+  dpkg-source -x "$2" "$(basename "$1")"
+  cd "$(basename "$1")"
+  echo "the build'"'"'s clock: $("${@:3}" date)"
+  "${@:3}" dpkg-buildpackage -b -us -uc' \
+  - "$masque" "$CHEMIN" "/source/$(basename "$DSC")" "${horloge[@]}"
+INSIDE
+}
+
+status=0
+construire premier "/build/$paquet-$amont" buildd-a 0 & premier=$!
+construire second "/build/un/chemin/bien/plus/long/$paquet-$amont" autre-machine 1 & second=$!
+wait "$premier" || { echo "ci-source-package: FAILED: the build in the build root:" >&2; tail -n 60 "$WORK/premier.log" >&2; status=1; }
+wait "$second" || { echo "ci-source-package: FAILED: the build in the changed environment:" >&2; tail -n 60 "$WORK/second.log" >&2; status=1; }
+phase "two builds"
+((status == 0)) || exit 1
+grep -h -e '^build in' -e "^the build's clock" "$WORK/premier.log" "$WORK/second.log"
+
+# The packages of both builds, compared byte for byte.
+# The program's package first, then its -dbgsym.
+mapfile -t debs < <(cd "$WORK/premier/build" && ls -- *.deb | LC_ALL=C sort -t _ -k 1,1)
+((${#debs[@]})) || { echo "ci-source-package: FAILED: the build made no package" >&2; exit 1; }
+for deb in "${debs[@]}"; do
+  a=$WORK/premier/build/$deb
+  b=$WORK/second/build/un/chemin/bien/plus/long/$deb
+  if [[ ! -f $b ]]; then
+    echo "ci-source-package: FAILED: the second build made no $deb" >&2
+    status=1
+  elif cmp -s "$a" "$b"; then
+    echo "reproducible: $deb ($(sha256sum <"$a" | cut -c1-16)...)"
+  else
+    echo "ci-source-package: FAILED: $deb differs between the two builds" >&2
+    if ! command -v diffoscope >/dev/null; then
+      # Only its minimal form, without recommended packages (which would
+      # bring hundreds).
+      apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends diffoscope-minimal >/dev/null ||
+        echo "ci-source-package: diffoscope could not be installed" >&2
+    fi
+    # diffoscope's exit code is 1 when it finds a difference: known already.
+    if command -v diffoscope >/dev/null; then diffoscope --text - "$a" "$b" >&2 || true; fi
+    status=1
+  fi
+done
+phase "comparison"
+
+echo "ci-source-package: ${timings[*]/%/;}"
+if ((status == 0)); then
+  echo "ci-source-package: the source package is lintian-clean, builds from its Build-Depends alone and reproducibly"
+fi
+exit $status

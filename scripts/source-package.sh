@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Makes the Debian source package from this git tree: the upstream tarball
+# (git archive of everything but debian/), the Debian tarball and the .dsc,
+# format 3.0 (quilt), unsigned.
+#
+#   scripts/source-package.sh [OUTDIR]   (default dist/); prints the .dsc's path
+#
+# The sources are the tree as committed plus the changes to tracked files not
+# committed yet (git stash create); files git does not track are left out.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+OUT=$(realpath -m "${1:-$ROOT/dist}")
+command -v git >/dev/null || { echo "source-package: git is needed" >&2; exit 1; }
+git rev-parse --git-dir >/dev/null 2>&1 || { echo "source-package: $ROOT is not a git tree" >&2; exit 1; }
+
+# A commit holding the work tree's changes, or HEAD when there are none (a
+# fresh clone may have no identity configured to sign that commit with).
+arbre=$(GIT_AUTHOR_NAME=source-package GIT_AUTHOR_EMAIL=source-package@localhost \
+        GIT_COMMITTER_NAME=source-package GIT_COMMITTER_EMAIL=source-package@localhost git stash create)
+arbre=${arbre:-HEAD}
+paquet=$(dpkg-parsechangelog -SSource)
+version=$(dpkg-parsechangelog -SVersion)
+amont=${version%-*}
+amont=${amont#*:}
+
+mkdir -p "$OUT"
+TRAVAIL=$(mktemp -d "$OUT/.source.XXXXXX")
+trap 'rm -rf "$TRAVAIL"' EXIT
+# The upstream tarball: git gives every file the commit's time, so the same
+# commit always gives the same tarball.
+orig=${paquet}_$amont.orig.tar.xz
+git archive --format=tar --prefix="$paquet-$amont/" "$arbre" -- . ':(exclude)debian' |
+  xz -6 -T1 >"$TRAVAIL/$orig"
+mkdir "$TRAVAIL/$paquet-$amont"
+git archive --format=tar "$arbre" | tar -C "$TRAVAIL/$paquet-$amont" -xf -
+(cd "$TRAVAIL" && dpkg-source --compression=xz -b "$paquet-$amont" >&2)
+dsc=${paquet}_${version#*:}.dsc
+rm -f "$OUT/$orig" "$OUT/$dsc" "$OUT/${paquet}_${version#*:}.debian.tar.xz"
+mv "$TRAVAIL/$orig" "$TRAVAIL/$dsc" "$TRAVAIL/${paquet}_${version#*:}.debian.tar.xz" "$OUT/"
+echo "$OUT/$dsc"
