@@ -58,8 +58,11 @@ mkdir -p "$CHROOT/src"
 mount --bind "$SRC" "$CHROOT/src"
 # apt inside (build.sh installs what the lists gained since the root was made).
 cp -L /etc/resolv.conf "$CHROOT/etc/resolv.conf" 2>/dev/null || true
+# The package's own tests (dh_auto_test) run on Debian 13 in the build from
+# Build-Depends alone (scripts/ci-source-package.sh); the package built here
+# for lintian and autopkgtest skips them.
 exec chroot "$CHROOT" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  HOME=/root LANG=C.UTF-8 CI=true CALC_CI_SUITES="$SUITES" bash -c 'cd /src && ./build.sh test'
+  HOME=/root LANG=C.UTF-8 CI=true CALC_CI_SUITES="$SUITES" DEB_BUILD_OPTIONS=nocheck bash -c 'cd /src && ./build.sh test'
 INSIDE
 phase "build and tests in Debian 13"
 
