@@ -4,6 +4,25 @@
 # Sourced after echec MESSAGE (which ends the test), LIMITE (seconds) and,
 # before use, FENETRE (the main window's id) are defined.
 
+# travail_de_test [PARENT]: TRAVAIL, a folder of the test's own (under PARENT,
+# or TMPDIR), with a home and a private runtime folder for the program; at
+# exit the program (CALC_PID) and the X server (XVFB_PID) are stopped and the
+# folder removed.
+travail_de_test() {
+    TRAVAIL=$(mktemp -d "${1:-${TMPDIR:-/tmp}}/calculatrice.XXXXXX")
+    mkdir -p "$TRAVAIL/home" "$TRAVAIL/run"
+    chmod 700 "$TRAVAIL/run"
+    XVFB_PID=
+    CALC_PID=
+    trap nettoyer EXIT
+}
+nettoyer() {
+    [[ -n $CALC_PID ]] && kill "$CALC_PID" 2>/dev/null
+    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$TRAVAIL"
+}
+
 # Key centres, from the designed layout (the window font measures 13 here).
 declare -A X=([7]=44 [8]=100 [9]=156 [/]=212 [4]=44 [5]=100 [6]=156 [x]=212
               [1]=44 [2]=100 [3]=156 [-]=212 [0]=44 [,]=100 [=]=156 [+]=212 [Clear]=52 [CE]=116)

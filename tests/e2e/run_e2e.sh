@@ -29,16 +29,7 @@ outil import imagemagick
 [[ -x $FERMER ]] || echec "no close helper at $FERMER"
 
 mkdir -p "$ARTEFACTS"
-TRAVAIL=$(mktemp -d)
-XVFB_PID=
-CALC_PID=
-nettoyer() {
-    [[ -n $CALC_PID ]] && kill "$CALC_PID" 2>/dev/null
-    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$TRAVAIL"
-}
-trap nettoyer EXIT
+travail_de_test
 
 # An X server on the first free display, which it tells us itself.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TRAVAIL/ecran" 2>"$TRAVAIL/xvfb.log" &
@@ -50,8 +41,6 @@ export DISPLAY=:$(head -n1 "$TRAVAIL/ecran")
 # application title, is formed from it. Qt's own options, given anyway,
 # must change nothing checked below (title, place, size).
 cp "$PROGRAMME" "$TRAVAIL/CALC.V2.EXE"
-mkdir -p "$TRAVAIL/home" "$TRAVAIL/run"
-chmod 700 "$TRAVAIL/run"
 env -u QT_QPA_PLATFORM HOME="$TRAVAIL/home" XDG_RUNTIME_DIR="$TRAVAIL/run" LC_ALL=fr_FR.UTF-8 \
     "${LANCEUR[@]}" "$TRAVAIL/CALC.V2.EXE" -reverse -qwindowtitle Autre -qwindowgeometry 300x200+5+5 -style windows \
     >"$TRAVAIL/calc.log" 2>&1 &

@@ -19,18 +19,7 @@ SOURCES=$(realpath "$ICI/../../..")
 . "$SOURCES/tests/session_support.sh"
 . "$SOURCES/tests/e2e/keypad.sh"
 
-TRAVAIL=$(mktemp -d "${AUTOPKGTEST_TMP:-${TMPDIR:-/tmp}}/calculatrice.XXXXXX")
-mkdir -p "$TRAVAIL/home" "$TRAVAIL/run"
-chmod 700 "$TRAVAIL/run"
-XVFB_PID=
-CALC_PID=
-nettoyer() {
-    [[ -n $CALC_PID ]] && kill "$CALC_PID" 2>/dev/null
-    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$TRAVAIL"
-}
-trap nettoyer EXIT
+travail_de_test "${AUTOPKGTEST_TMP:-}"
 
 # Debian's own Python, where python3-xlib puts its module, whatever PATH holds.
 PYTHON=/usr/bin/python3
