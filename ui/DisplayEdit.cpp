@@ -214,7 +214,6 @@ private:
     }
 };
 
-
 // A caret belongs to the field that has the focus. Qt draws one beside any
 // selection the style lets blink; the selection the field keeps for the
 // focus's return would otherwise bring a still caret into a field the user
