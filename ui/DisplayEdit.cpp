@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProxyStyle>
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QValidator>
 #include <algorithm>
@@ -243,11 +242,11 @@ DisplayEdit::DisplayEdit(QWidget* parent) : QLineEdit(parent) {
     // Once another control of the window has the focus, the field's next
     // focus is a new entry, however it lost the focus.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* maintenant) {
-        if (maintenant != nullptr && maintenant != this && maintenant->window() == window()) retourAttendu_ = false;
+        if (maintenant != nullptr && maintenant != this && maintenant->window() == window())
+            Apply(focus_.On(KeptSelection::Event::OtherControlFocused).after);
     });
-    // Any change of the selection once the field has the focus is the user's.
     connect(this, &QLineEdit::selectionChanged, this, [this] {
-        if (hasFocus() && !dansLEntree_) selectionDeLEntree_ = false;
+        if (hasFocus()) Apply(focus_.On(KeptSelection::Event::SelectionChanged).after);
     });
     setValidator(new CommeLeMoteurLeLit(this));
     // The field sets no limit of its own; Qt's default would cut at 32767.
@@ -255,8 +254,7 @@ DisplayEdit::DisplayEdit(QWidget* parent) : QLineEdit(parent) {
     // Connected before anyone outside the field can connect: whoever learns
     // of an edit reads the new text already.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& texte) {
-        // A selection kept for a return of the focus means nothing once the text changed.
-        selectionGardee_ = {};
+        focus_.Forget();
         if (!ecritureDuProgramme_) EditionDeLUtilisateur(VersWindows1252(texte));
     });
 }
@@ -266,47 +264,55 @@ void DisplayEdit::Montrer(const std::string& texte) {
     setText(DepuisWindows1252(texte));
 }
 
+// The rules are KeptSelection's; here each Qt event becomes one of its
+// events, and its actions are done around Qt's own handling.
 void DisplayEdit::focusInEvent(QFocusEvent* event) {
-    MontrerSelection(true);
-    const bool retour = std::exchange(retourAttendu_, false);
-    dansLEntree_ = true;
-    selectionDeLEntree_ = true;
-    const auto sortie = qScopeGuard([this] { dansLEntree_ = false; });
+    using Event = KeptSelection::Event;
+    const auto pas = focus_.On(event->reason() == Qt::MouseFocusReason ? Event::FocusInByMouse : Event::FocusIn);
+    Apply(pas.before);
     QLineEdit::focusInEvent(event);
-    if (retour) {
-        // The field had the focus already: its selection comes back as it was.
-        RendreLaSelection();
-    } else if (event->reason() == Qt::MouseFocusReason) {
-        focusParLaSouris_ = true;
-    } else {
-        // Tab, Shift+Tab, an arrow key from a key, or a program's request.
-        selectAll();
-    }
+    Apply(pas.after);
+    focus_.On(Event::EntryDone);
 }
 
 void DisplayEdit::focusOutEvent(QFocusEvent* event) {
+    using Event = KeptSelection::Event;
     // A menu, another window or a box (which disables the field's window)
     // takes the focus for a while; anything else is the user moving on.
-    retourAttendu_ = event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason ||
-                     !isEnabled();
-    // Without the focus the selection is kept, but not shown. QLineEdit drops
-    // it when the user moves on; and as Qt may still drop it later (when the
-    // window comes back active with the focus elsewhere), it is noted for the
-    // focus's return.
-    selectionGardee_ = {};
-    if (hasSelectedText()) {
-        const int curseur = cursorPosition();
-        selectionGardee_ = {curseur == selectionStart() ? selectionEnd() : selectionStart(), curseur};
-    }
+    const Qt::FocusReason raison = event->reason();
+    const auto pas = focus_.On(raison == Qt::PopupFocusReason                                 ? Event::FocusOutToMenu
+                               : raison == Qt::ActiveWindowFocusReason || !isEnabled() ? Event::FocusOutForAWhile
+                                                                                        : Event::FocusOutMovingOn);
+    Apply(pas.before);
     QLineEdit::focusOutEvent(event);
-    RendreLaSelection();
-    // The field's own menu opens over it: the selection it acts on stays in view.
-    if (event->reason() != Qt::PopupFocusReason) MontrerSelection(false);
+    Apply(pas.after);
 }
 
-void DisplayEdit::RendreLaSelection() {
-    if (!hasSelectedText() && selectionGardee_.ancre != selectionGardee_.curseur)
-        setSelection(selectionGardee_.ancre, selectionGardee_.curseur - selectionGardee_.ancre);
+void DisplayEdit::mousePressEvent(QMouseEvent* event) {
+    using Event = KeptSelection::Event;
+    const auto pas = focus_.On(event->button() == Qt::LeftButton ? Event::LeftPress : Event::OtherPress);
+    Apply(pas.before);
+    QLineEdit::mousePressEvent(event);
+    Apply(pas.after);
+}
+
+void DisplayEdit::Apply(unsigned actions) {
+    using Action = KeptSelection::Action;
+    if (actions & Action::NoteSelection) {
+        KeptSelection::Range note;
+        if (hasSelectedText()) {
+            const int curseur = cursorPosition();
+            note = {curseur == selectionStart() ? selectionEnd() : selectionStart(), curseur};
+        }
+        focus_.Keep(note);
+    }
+    if (actions & Action::ShowSelection) MontrerSelection(true);
+    if (actions & Action::SelectAll) selectAll();
+    if (actions & Action::RestoreSelection) {
+        const KeptSelection::Range gardee = focus_.Kept();
+        if (!hasSelectedText() && !gardee.Empty()) setSelection(gardee.anchor, gardee.cursor - gardee.anchor);
+    }
+    if (actions & Action::HideSelection) MontrerSelection(false);
 }
 
 void DisplayEdit::MontrerSelection(bool visible) {
@@ -341,13 +347,6 @@ void DisplayEdit::ColorerLaSelection() {
 void DisplayEdit::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) ColorerLaSelection();
-}
-
-void DisplayEdit::mousePressEvent(QMouseEvent* event) {
-    const bool entree = focusParLaSouris_;
-    focusParLaSouris_ = false;
-    QLineEdit::mousePressEvent(event);
-    if (entree && event->button() != Qt::LeftButton) selectAll();
 }
 
 void DisplayEdit::keyPressEvent(QKeyEvent* event) {

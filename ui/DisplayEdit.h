@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <string>
 
+#include "KeptSelection.h"
 #include "display_text.h"
 
 class QAccessibleInterface;
@@ -21,7 +22,7 @@ public:
 
     // Whether the selection is the one the field made, or brought back, when
     // the focus came in, rather than one the user made since.
-    bool SelectionDeLEntree() const { return selectionDeLEntree_; }
+    bool SelectionDeLEntree() const { return focus_.SelectionIsTheEntrys(); }
     // Where the caret stands, in the field's coordinates.
     QRect RectangleDuCurseur() const { return cursorRect(); }
 
@@ -37,25 +38,13 @@ private:
     void Montrer(const std::string& texte) override;
     void MontrerSelection(bool visible);
     void ColorerLaSelection();
-    void RendreLaSelection();
     void OuvrirMenuDEdition(const QPoint& ou);
     bool CommeGaucheOuDroite(const QKeyEvent& event);
+    void Apply(unsigned actions);
 
-    // Set when a mouse button brought the focus; the button, known only at
-    // the press that follows, decides whether the text gets selected.
-    bool focusParLaSouris_ = false;
-    // Set when the focus left for a while only (for a menu, another window or
-    // a box that disabled the field), so that its coming back is a return to
-    // the field, not a new entry.
-    bool retourAttendu_ = false;
-
-    struct Selection {
-        int ancre = 0;
-        int curseur = 0;
-    };
-    Selection selectionGardee_;
-    bool selectionDeLEntree_ = false;
-    bool dansLEntree_ = false;
+    // When the focus is a new entry or a return, whose the selection is,
+    // whether it shows and the one kept without the focus.
+    KeptSelection focus_;
     bool selectionVisible_ = true;
     bool coloration_ = false;  // while the field sets its own colours
     // Set while the field shows a text the program wrote, which is no edit.
