@@ -1,10 +1,11 @@
 #include "TApplication.h"
 
 #include <QEvent>
-#include <QScopeGuard>
+#include <QPointer>
 #include <QWindow>
 #include <QWidget>
 #include <exception>
+#include <vector>
 
 #include "AppIcon.h"
 #include "ApplicationTitle.h"
@@ -24,6 +25,55 @@ namespace {
 void AnnulerModeSouris() {
     if (QWidget* capture = QWidget::mouseGrabber()) capture->releaseMouse();
 }
+
+// While a box is open, every other visible, enabled window of the program is
+// disabled; when it closes they are enabled again, each gets back the control
+// that had its focus, and the window that was active is activated again.
+// Disabling takes the focus from a window's control; the display field takes
+// that loss as a while away (KeptSelection's FocusOutForAWhile), so getting
+// its focus back is a return that brings back its selection.
+//
+// The box is application-modal as well (exec()), but Qt's modality alone
+// does not give this; tried without the disabling (and without giving the
+// focus back), on the offscreen platform:
+// - it holds back only what comes through a window: in test_errors'
+//   laFenetreNePrendAucunClicPendantLaBoite the click through the window on
+//   "8" is held back, but the click sent to "7" and the "9" typed into the
+//   field reach them, and the display reads "79";
+// - the windows do not read as disabled while the box is open
+//   (test_application's laBoiteDesactiveLesFenetresVisibles,
+//   test_keyboard_mouse's aProposAvecLUnOuLAutreBouton, test_monkey's
+//   gestesAuHasard; test_hostile_texts fails as well);
+// - once the box is closed no window is active and no control has the focus
+//   (test_application's laBoiteAppartientALaFenetreActive, and
+//   laBoiteRendLaSelectionDeLAffichage: the field never gets its return).
+class WindowsDisabledWhileBoxOpen {
+public:
+    WindowsDisabledWhileBoxOpen() : active_(QApplication::activeWindow()) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isEnabled()) windows_.push_back({w, w->focusWidget()});
+        for (const Window& w : windows_) w.window->setEnabled(false);
+    }
+    ~WindowsDisabledWhileBoxOpen() {
+        for (const Window& w : windows_)
+            if (w.window) w.window->setEnabled(true);
+        for (const Window& w : windows_)
+            if (w.focus) w.focus->setFocus();
+        if (active_) active_->activateWindow();
+    }
+    WindowsDisabledWhileBoxOpen(const WindowsDisabledWhileBoxOpen&) = delete;
+    WindowsDisabledWhileBoxOpen& operator=(const WindowsDisabledWhileBoxOpen&) = delete;
+
+    QWidget* Active() const { return active_; }
+
+private:
+    struct Window {
+        QPointer<QWidget> window;
+        QPointer<QWidget> focus;
+    };
+    QPointer<QWidget> active_;
+    std::vector<Window> windows_;
+};
 
 }  // namespace
 
@@ -81,26 +131,8 @@ int TApplication::Run(const std::function<void()>& etapesDeDemarrage) {
 }
 
 int TApplication::MessageBox(const QString& texte, const QString& titre, QMessageBox::Icon icone) {
-    struct Fenetre {
-        QPointer<QWidget> fenetre;
-        QPointer<QWidget> focus;
-    };
-    const QPointer<QWidget> active = activeWindow();
-    std::vector<Fenetre> desactivees;
-    for (QWidget* w : topLevelWidgets())
-        if (w->isVisible() && w->isEnabled()) desactivees.push_back({w, w->focusWidget()});
-    for (const Fenetre& f : desactivees) f.fenetre->setEnabled(false);
-
-    const auto retablir = qScopeGuard([&] {
-        for (const Fenetre& f : desactivees)
-            if (f.fenetre) f.fenetre->setEnabled(true);
-        // Disabling took the focus away; each window gets its control back.
-        // (A control that lost the focus to the disabling takes this as a
-        // return, not as a new entry.)
-        for (const Fenetre& f : desactivees)
-            if (f.focus) f.focus->setFocus();
-        if (active) active->activateWindow();
-    });
+    const WindowsDisabledWhileBoxOpen inertes;
+    const QPointer<QWidget> active = inertes.Active();
     MessageDialog boite(texte, titre, icone, active ? active->screen() : nullptr);
     // The box belongs to the program's window: a Wayland compositor, which
     // places every window itself, then keeps the box with it and above it
