@@ -297,9 +297,10 @@ void DisplayEdit::focusOutEvent(QFocusEvent* event) {
     // A menu, another window or a box (which disables the field's window)
     // takes the focus for a while; anything else is the user moving on.
     const Qt::FocusReason raison = event->reason();
-    const auto pas = focus_.On(raison == Qt::PopupFocusReason                                 ? Event::FocusOutToMenu
-                               : raison == Qt::ActiveWindowFocusReason || !isEnabled() ? Event::FocusOutForAWhile
-                                                                                        : Event::FocusOutMovingOn);
+    Event sortie = Event::FocusOutMovingOn;
+    if (raison == Qt::PopupFocusReason) sortie = Event::FocusOutToMenu;
+    else if (raison == Qt::ActiveWindowFocusReason || !isEnabled()) sortie = Event::FocusOutForAWhile;
+    const auto pas = focus_.On(sortie);
     Apply(pas.before);
     QLineEdit::focusOutEvent(event);
     Apply(pas.after);
