@@ -44,44 +44,44 @@ phase "source package and lintian"
 CHROOT=$(bash scripts/debian13-root.sh buildd | tail -n 1)
 phase "build root"
 
-paquet=$(dpkg-parsechangelog -SSource)
+package=$(dpkg-parsechangelog -SSource)
 version=$(dpkg-parsechangelog -SVersion)
-amont=${version%-*}
-amont=${amont#*:}
+upstream=${version%-*}
+upstream=${upstream#*:}
 
-# construire NAME BUILD_PATH HOSTNAME VARY: builds the source package in a
+# build_in_layer NAME BUILD_PATH HOSTNAME VARY: builds the source package in a
 # layer of its own over the root, the unpacked sources at BUILD_PATH; with
 # VARY=1 in the changed environment. The packages land in
 # $WORK/NAME/build/BUILD_PATH/.., the log in $WORK/NAME.log.
-construire() {
-  local nom=$1 chemin=$2 hote=$3 varier=$4 couche=$WORK/$1
-  mkdir -p "$couche/upper" "$couche/work" "$couche/root" "$couche/build"
+build_in_layer() {
+  local name=$1 build_path=$2 host=$3 vary=$4 layer=$WORK/$1
+  mkdir -p "$layer/upper" "$layer/work" "$layer/root" "$layer/build"
   unshare --mount --uts --pid --fork --propagation private \
-    bash -euo pipefail -s "$CHROOT" "$couche" "$WORK/source" "$dsc" "$chemin" "$hote" "$varier" "$paquet-$amont" \
-    >"$WORK/$nom.log" 2>&1 <<'INSIDE'
-CHROOT=$1 COUCHE=$2 SOURCE=$3 DSC=$4 CHEMIN=$5 HOTE=$6 VARIER=$7 DOSSIER=$8
-R=$COUCHE/root
-mount -t overlay overlay -o "lowerdir=$CHROOT,upperdir=$COUCHE/upper,workdir=$COUCHE/work" "$R"
+    bash -euo pipefail -s "$CHROOT" "$layer" "$WORK/source" "$dsc" "$build_path" "$host" "$vary" "$package-$upstream" \
+    >"$WORK/$name.log" 2>&1 <<'INSIDE'
+CHROOT=$1 LAYER=$2 SOURCE=$3 DSC=$4 BUILD_PATH=$5 HOST=$6 VARY=$7 SOURCE_FOLDER=$8
+R=$LAYER/root
+mount -t overlay overlay -o "lowerdir=$CHROOT,upperdir=$LAYER/upper,workdir=$LAYER/work" "$R"
 mount -t proc proc "$R/proc"
 mount --rbind /dev "$R/dev"
 mount -t tmpfs -o mode=1777 tmpfs "$R/tmp"
 mkdir -p "$R/source" "$R/build"
 mount --bind -o ro "$SOURCE" "$R/source"
-mount --bind "$COUCHE/build" "$R/build"
-hostname "$HOTE"
+mount --bind "$LAYER/build" "$R/build"
+hostname "$HOST"
 env=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent)
-if [[ $VARIER == 1 ]]; then
+if [[ $VARY == 1 ]]; then
   # Only in this layer: faketime, and a French locale to build in.
   chroot "$R" sh -c 'dpkg -i /var/cache/calculatrice-tools/*.deb >/dev/null && localedef -i fr_FR -f UTF-8 fr_FR.UTF-8'
   env+=(LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 TZ=XYZ-14 "DEB_BUILD_OPTIONS=parallel=1 nocheck")
-  masque=0002
-  horloge=(faketime -f +398d)
+  umask_value=0002
+  clock=(faketime -f +398d)
 else
   env+=(LANG=C.UTF-8 TZ=UTC "DEB_BUILD_OPTIONS=parallel=2")
-  masque=0022
-  horloge=()
+  umask_value=0022
+  clock=()
 fi
-echo "build in $CHEMIN on host $(hostname), umask $masque, ${env[*]:2}${horloge:+, ${horloge[*]}}"
+echo "build in $BUILD_PATH on host $(hostname), umask $umask_value, ${env[*]:2}${clock:+, ${clock[*]}}"
 exec chroot "$R" /usr/bin/env -i "${env[@]}" bash -euo pipefail -c '
   umask "$1"; shift
   mkdir -p "$(dirname "$1")"
@@ -90,26 +90,26 @@ exec chroot "$R" /usr/bin/env -i "${env[@]}" bash -euo pipefail -c '
   cd "$(basename "$1")"
   echo "the build'"'"'s clock: $("${@:3}" date)"
   "${@:3}" dpkg-buildpackage -b -us -uc' \
-  - "$masque" "$CHEMIN" "/source/$(basename "$DSC")" "${horloge[@]}"
+  - "$umask_value" "$BUILD_PATH" "/source/$(basename "$DSC")" "${clock[@]}"
 INSIDE
 }
 
 status=0
-construire premier "/build/$paquet-$amont" buildd-a 0 & premier=$!
-construire second "/build/un/chemin/bien/plus/long/$paquet-$amont" autre-machine 1 & second=$!
-wait "$premier" || { echo "ci-source-package: FAILED: the build in the build root:" >&2; tail -n 60 "$WORK/premier.log" >&2; status=1; }
+build_in_layer first "/build/$package-$upstream" buildd-a 0 & first=$!
+build_in_layer second "/build/a/much/longer/path/$package-$upstream" other-machine 1 & second=$!
+wait "$first" || { echo "ci-source-package: FAILED: the build in the build root:" >&2; tail -n 60 "$WORK/first.log" >&2; status=1; }
 wait "$second" || { echo "ci-source-package: FAILED: the build in the changed environment:" >&2; tail -n 60 "$WORK/second.log" >&2; status=1; }
 phase "two builds"
 ((status == 0)) || exit 1
-grep -h -e '^build in' -e "^the build's clock" "$WORK/premier.log" "$WORK/second.log"
+grep -h -e '^build in' -e "^the build's clock" "$WORK/first.log" "$WORK/second.log"
 
 # The packages of both builds, compared byte for byte.
 # The program's package first, then its -dbgsym.
-mapfile -t debs < <(cd "$WORK/premier/build" && ls -- *.deb | LC_ALL=C sort -t _ -k 1,1)
+mapfile -t debs < <(cd "$WORK/first/build" && ls -- *.deb | LC_ALL=C sort -t _ -k 1,1)
 ((${#debs[@]})) || { echo "ci-source-package: FAILED: the build made no package" >&2; exit 1; }
 for deb in "${debs[@]}"; do
-  a=$WORK/premier/build/$deb
-  b=$WORK/second/build/un/chemin/bien/plus/long/$deb
+  a=$WORK/first/build/$deb
+  b=$WORK/second/build/a/much/longer/path/$deb
   if [[ ! -f $b ]]; then
     echo "ci-source-package: FAILED: the second build made no $deb" >&2
     status=1

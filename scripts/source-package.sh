@@ -16,26 +16,26 @@ git rev-parse --git-dir >/dev/null 2>&1 || { echo "source-package: $ROOT is not 
 
 # A commit holding the work tree's changes, or HEAD when there are none (a
 # fresh clone may have no identity configured to sign that commit with).
-arbre=$(GIT_AUTHOR_NAME=source-package GIT_AUTHOR_EMAIL=source-package@localhost \
+tree=$(GIT_AUTHOR_NAME=source-package GIT_AUTHOR_EMAIL=source-package@localhost \
         GIT_COMMITTER_NAME=source-package GIT_COMMITTER_EMAIL=source-package@localhost git stash create)
-arbre=${arbre:-HEAD}
-paquet=$(dpkg-parsechangelog -SSource)
+tree=${tree:-HEAD}
+package=$(dpkg-parsechangelog -SSource)
 version=$(dpkg-parsechangelog -SVersion)
-amont=${version%-*}
-amont=${amont#*:}
+upstream=${version%-*}
+upstream=${upstream#*:}
 
 mkdir -p "$OUT"
-TRAVAIL=$(mktemp -d "$OUT/.source.XXXXXX")
-trap 'rm -rf "$TRAVAIL"' EXIT
+WORKDIR=$(mktemp -d "$OUT/.source.XXXXXX")
+trap 'rm -rf "$WORKDIR"' EXIT
 # The upstream tarball: git gives every file the commit's time, so the same
 # commit always gives the same tarball.
-orig=${paquet}_$amont.orig.tar.xz
-git archive --format=tar --prefix="$paquet-$amont/" "$arbre" -- . ':(exclude)debian' |
-  xz -6 -T1 >"$TRAVAIL/$orig"
-mkdir "$TRAVAIL/$paquet-$amont"
-git archive --format=tar "$arbre" | tar -C "$TRAVAIL/$paquet-$amont" -xf -
-(cd "$TRAVAIL" && dpkg-source --compression=xz -b "$paquet-$amont" >&2)
-dsc=${paquet}_${version#*:}.dsc
-rm -f "$OUT/$orig" "$OUT/$dsc" "$OUT/${paquet}_${version#*:}.debian.tar.xz"
-mv "$TRAVAIL/$orig" "$TRAVAIL/$dsc" "$TRAVAIL/${paquet}_${version#*:}.debian.tar.xz" "$OUT/"
+orig=${package}_$upstream.orig.tar.xz
+git archive --format=tar --prefix="$package-$upstream/" "$tree" -- . ':(exclude)debian' |
+  xz -6 -T1 >"$WORKDIR/$orig"
+mkdir "$WORKDIR/$package-$upstream"
+git archive --format=tar "$tree" | tar -C "$WORKDIR/$package-$upstream" -xf -
+(cd "$WORKDIR" && dpkg-source --compression=xz -b "$package-$upstream" >&2)
+dsc=${package}_${version#*:}.dsc
+rm -f "$OUT/$orig" "$OUT/$dsc" "$OUT/${package}_${version#*:}.debian.tar.xz"
+mv "$WORKDIR/$orig" "$WORKDIR/$dsc" "$WORKDIR/${package}_${version#*:}.debian.tar.xz" "$OUT/"
 echo "$OUT/$dsc"

@@ -11,86 +11,86 @@ import gi
 gi.require_version('Atspi', '2.0')
 from gi.repository import Atspi, Gio, GLib  # noqa: E402,F401
 
-# The checks that failed so far; bilan() ends the client on them.
-ECHECS = []
+# The checks that failed so far; exit_on_failures() ends the client on them.
+FAILURES = []
 
-# Every limit is multiplied by this: more under an emulator (regler_echelle).
-_echelle = [1.0]
+# Every limit is multiplied by this: more under an emulator (set_scale).
+_scale = [1.0]
 
 # libatspi 2.46 names the role "push button", 2.56 "button": roles are
 # compared as values, never by name.
-BOUTON = getattr(Atspi.Role, 'PUSH_BUTTON', None) or Atspi.Role.BUTTON
+BUTTON = getattr(Atspi.Role, 'PUSH_BUTTON', None) or Atspi.Role.BUTTON
 
 
-def regler_echelle(facteur):
+def set_scale(factor):
     """Scales every limit, libatspi's own reply timeout included (a loaded
     machine or an emulator answers slowly)."""
-    _echelle[0] = float(facteur)
-    limite = int(60000 * _echelle[0])
-    Atspi.set_timeout(limite, 2 * limite)
+    _scale[0] = float(factor)
+    limit = int(60000 * _scale[0])
+    Atspi.set_timeout(limit, 2 * limit)
 
 
-def verifier(condition, quoi):
-    print(('ok: ' if condition else 'FAILED: ') + quoi, flush=True)
+def check(condition, what):
+    print(('ok: ' if condition else 'FAILED: ') + what, flush=True)
     if not condition:
-        ECHECS.append(quoi)
+        FAILURES.append(what)
     return condition
 
 
-def attendre(fonction, quoi, delai=60.0):
-    """The first true result of fonction within delai seconds (scaled); an
+def wait_for(function, what, delay=60.0):
+    """The first true result of function within delay seconds (scaled); an
     error from the bus counts as not yet."""
-    fin = time.monotonic() + delai * _echelle[0]
-    while time.monotonic() < fin:
+    deadline = time.monotonic() + delay * _scale[0]
+    while time.monotonic() < deadline:
         try:
-            resultat = fonction()
+            result = function()
         except GLib.Error:
-            resultat = None
-        if resultat:
-            return resultat
+            result = None
+        if result:
+            return result
         time.sleep(0.05)
-    raise SystemExit('FAILED: timed out waiting for ' + quoi)
+    raise SystemExit('FAILED: timed out waiting for ' + what)
 
 
-def bilan():
-    if ECHECS:
-        print('%d check(s) failed' % len(ECHECS))
+def exit_on_failures():
+    if FAILURES:
+        print('%d check(s) failed' % len(FAILURES))
         sys.exit(1)
 
 
-def enfants(acc):
+def children(acc):
     return [acc.get_child_at_index(i) for i in range(acc.get_child_count())]
 
 
 def descendants(acc):
-    for e in enfants(acc):
+    for e in children(acc):
         if e is None:
             continue
         yield e
         yield from descendants(e)
 
 
-def etat(acc, quoi):
-    return acc.get_state_set().contains(quoi)
+def has_state(acc, state):
+    return acc.get_state_set().contains(state)
 
 
-def texte_entre(acc, debut, fin):
+def text_between(acc, start, end):
     # Through the Text interface itself: libatspi 2.56 gives Accessible a
     # get_text of its own that hides the Text interface's.
-    return Atspi.Text.get_text(acc, debut, fin)
+    return Atspi.Text.get_text(acc, start, end)
 
 
-def texte(acc):
+def text(acc):
     if 'Text' not in acc.get_interfaces():
         return None
-    return texte_entre(acc, 0, Atspi.Text.get_character_count(acc))
+    return text_between(acc, 0, Atspi.Text.get_character_count(acc))
 
 
-def alerte(app):
+def alert(app):
     """The application's alert (a box) on the screen, if any."""
-    for f in enfants(app):
+    for f in children(app):
         try:
-            if f is not None and f.get_role() == Atspi.Role.ALERT and etat(f, Atspi.StateType.SHOWING):
+            if f is not None and f.get_role() == Atspi.Role.ALERT and has_state(f, Atspi.StateType.SHOWING):
                 return f
         except GLib.Error:
             pass  # a box closing while it is looked at

@@ -9,28 +9,28 @@
 # localedef warns (exit code 1) about some sources yet writes them; a locale
 # counts as made when its LC_NUMERIC is there.
 set -euo pipefail
-SORTIE=$1
-ICI=$(cd "$(dirname "$0")" && pwd)
+OUTPUT=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
 SUPPORTED=/usr/share/i18n/SUPPORTED
 [[ -r $SUPPORTED ]] || { echo "no $SUPPORTED (Debian package locales)" >&2; exit 1; }
 command -v localedef >/dev/null || { echo "localedef is missing (Debian package libc-bin)" >&2; exit 1; }
 
 # Names exactly as SUPPORTED writes them; the charset comes from there too.
-NOMS=(af_ZA en_ZA hy_AM tk_TM uz_UZ eo ff_SN ht_HT ku_TR uk_UA fr_FR de_CH fr_BE.UTF-8 ps_AF en_US)
+NAMES=(af_ZA en_ZA hy_AM tk_TM uz_UZ eo ff_SN ht_HT ku_TR uk_UA fr_FR de_CH fr_BE.UTF-8 ps_AF en_US)
 
-rm -rf "$SORTIE.tmp"
-mkdir -p "$SORTIE.tmp"
-for nom in "${NOMS[@]}"; do
-    charset=$(awk -v n="$nom" '$1 == n { print $2; exit }' "$SUPPORTED")
-    [[ -n $charset ]] || { echo "$nom is not in $SUPPORTED" >&2; exit 1; }
-    source=${nom%%.*}
-    localedef -i "$source" -f "$charset" "$SORTIE.tmp/$nom" 2>"$SORTIE.tmp/$nom.log" ||
-        [[ -e $SORTIE.tmp/$nom/LC_NUMERIC ]] || { cat "$SORTIE.tmp/$nom.log" >&2; exit 1; }
+rm -rf "$OUTPUT.tmp"
+mkdir -p "$OUTPUT.tmp"
+for name in "${NAMES[@]}"; do
+    charset=$(awk -v n="$name" '$1 == n { print $2; exit }' "$SUPPORTED")
+    [[ -n $charset ]] || { echo "$name is not in $SUPPORTED" >&2; exit 1; }
+    source=${name%%.*}
+    localedef -i "$source" -f "$charset" "$OUTPUT.tmp/$name" 2>"$OUTPUT.tmp/$name.log" ||
+        [[ -e $OUTPUT.tmp/$name/LC_NUMERIC ]] || { cat "$OUTPUT.tmp/$name.log" >&2; exit 1; }
 done
-for essai in xx_PV xx_MD; do
-    localedef -i "$ICI/locales/$essai" -f ISO-8859-1 "$SORTIE.tmp/$essai" 2>"$SORTIE.tmp/$essai.log" ||
-        [[ -e $SORTIE.tmp/$essai/LC_NUMERIC ]] || { cat "$SORTIE.tmp/$essai.log" >&2; exit 1; }
+for made_up in xx_PV xx_MD; do
+    localedef -i "$HERE/locales/$made_up" -f ISO-8859-1 "$OUTPUT.tmp/$made_up" 2>"$OUTPUT.tmp/$made_up.log" ||
+        [[ -e $OUTPUT.tmp/$made_up/LC_NUMERIC ]] || { cat "$OUTPUT.tmp/$made_up.log" >&2; exit 1; }
 done
-rm -f "$SORTIE.tmp"/*.log
-rm -rf "$SORTIE"
-mv "$SORTIE.tmp" "$SORTIE"
+rm -f "$OUTPUT.tmp"/*.log
+rm -rf "$OUTPUT"
+mv "$OUTPUT.tmp" "$OUTPUT"

@@ -9,57 +9,57 @@
 # LAUNCHER, in a cross build, is the emulator that runs the program and the
 # helper (for example qemu-aarch64).
 set -uo pipefail
-PROGRAMME=$1
+PROGRAM=$1
 ARTEFACTS=$2
-FERMER=$3
-read -r -a LANCEUR <<<"${4:-}"
+CLOSER=$3
+read -r -a LAUNCHER <<<"${4:-}"
 
-echec() { echo "e2e: FAILED: $*" >&2; exit 1; }
+fail() { echo "e2e: FAILED: $*" >&2; exit 1; }
 # Every wait is for something to happen, within a limit a loaded machine
 # keeps to (seconds; four times longer under an emulator).
-LIMITE=$((${#LANCEUR[@]} ? 240 : 60))
+TIME_LIMIT=$((${#LAUNCHER[@]} ? 240 : 60))
 . "$(dirname "$0")/../session_support.sh"
 . "$(dirname "$0")/keypad.sh"
-outil Xvfb xvfb
-outil xdotool xdotool
-outil xclip xclip
-outil xwininfo x11-utils
-outil import imagemagick
-[[ -x $PROGRAMME ]] || echec "no program at $PROGRAMME"
-[[ -x $FERMER ]] || echec "no close helper at $FERMER"
+require_tool Xvfb xvfb
+require_tool xdotool xdotool
+require_tool xclip xclip
+require_tool xwininfo x11-utils
+require_tool import imagemagick
+[[ -x $PROGRAM ]] || fail "no program at $PROGRAM"
+[[ -x $CLOSER ]] || fail "no close helper at $CLOSER"
 
 mkdir -p "$ARTEFACTS"
-travail_de_test
+make_test_workdir
 
 # An X server on the first free display, which it tells us itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TRAVAIL/ecran" 2>"$TRAVAIL/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORKDIR/display" 2>"$WORKDIR/xvfb.log" &
 XVFB_PID=$!
-attendre test -s "$TRAVAIL/ecran" || echec "Xvfb did not start: $(cat "$TRAVAIL/xvfb.log")"
-export DISPLAY=:$(head -n1 "$TRAVAIL/ecran")
+wait_until test -s "$WORKDIR/display" || fail "Xvfb did not start: $(cat "$WORKDIR/xvfb.log")"
+export DISPLAY=:$(head -n1 "$WORKDIR/display")
 
 # Run under a name with dots and capitals: the error box's caption, the
 # application title, is formed from it. Qt's own options, given anyway,
 # must change nothing checked below (title, place, size).
-cp "$PROGRAMME" "$TRAVAIL/CALC.V2.EXE"
-env -u QT_QPA_PLATFORM HOME="$TRAVAIL/home" XDG_RUNTIME_DIR="$TRAVAIL/run" LC_ALL=fr_FR.UTF-8 \
-    "${LANCEUR[@]}" "$TRAVAIL/CALC.V2.EXE" -reverse -qwindowtitle Autre -qwindowgeometry 300x200+5+5 -style windows \
-    >"$TRAVAIL/calc.log" 2>&1 &
+cp "$PROGRAM" "$WORKDIR/CALC.V2.EXE"
+env -u QT_QPA_PLATFORM HOME="$WORKDIR/home" XDG_RUNTIME_DIR="$WORKDIR/run" LC_ALL=fr_FR.UTF-8 \
+    "${LAUNCHER[@]}" "$WORKDIR/CALC.V2.EXE" -reverse -qwindowtitle Autre -qwindowgeometry 300x200+5+5 -style windows \
+    >"$WORKDIR/calc.log" 2>&1 &
 CALC_PID=$!
 
-FENETRE=$(timeout "$LIMITE" xdotool search --sync --onlyvisible --name '^Calculatrice V2\.2$' | head -n1)
-[[ -n $FENETRE ]] || echec "the window did not show: $(cat "$TRAVAIL/calc.log")"
+WINDOW=$(timeout "$TIME_LIMIT" xdotool search --sync --onlyvisible --name '^Calculatrice V2\.2$' | head -n1)
+[[ -n $WINDOW ]] || fail "the window did not show: $(cat "$WORKDIR/calc.log")"
 
 # No window manager here: the window stands exactly where it asked to be.
-INFO=$(xwininfo -id "$FENETRE")
-valeur() { sed -n "s/^ *$1: *\([0-9-]*\).*/\1/p" <<<"$INFO"; }
-[[ $(valeur 'Absolute upper-left X') == 198 && $(valeur 'Absolute upper-left Y') == 114 ]] ||
-    echec "window at $(valeur 'Absolute upper-left X'),$(valeur 'Absolute upper-left Y'), not 198,114"
-[[ $(valeur Width) == 259 && $(valeur Height) == 352 ]] ||
-    echec "window of $(valeur Width)x$(valeur Height), not 259x352"
+INFO=$(xwininfo -id "$WINDOW")
+geometry() { sed -n "s/^ *$1: *\([0-9-]*\).*/\1/p" <<<"$INFO"; }
+[[ $(geometry 'Absolute upper-left X') == 198 && $(geometry 'Absolute upper-left Y') == 114 ]] ||
+    fail "window at $(geometry 'Absolute upper-left X'),$(geometry 'Absolute upper-left Y'), not 198,114"
+[[ $(geometry Width) == 259 && $(geometry Height) == 352 ]] ||
+    fail "window of $(geometry Width)x$(geometry Height), not 259x352"
 
-touches 7 + 5 =
-affichage_attendu 12
-import -window root "$ARTEFACTS/e2e-calculatrice.png" || echec "no screenshot"
+click_keys 7 + 5 =
+expect_display 12
+import -window root "$ARTEFACTS/e2e-calculatrice.png" || fail "no screenshot"
 
 # The window alone, for the README: Tab takes the focus to the key "1", which
 # hides the display's selection and its caret, so the picture does not
@@ -67,34 +67,34 @@ import -window root "$ARTEFACTS/e2e-calculatrice.png" || echec "no screenshot"
 # changes when the window does.
 xdotool key Tab
 sleep 0.5
-import -window "$FENETRE" -define png:exclude-chunks=date,time "$ARTEFACTS/fenetre.png" ||
-    echec "no screenshot of the window"
+import -window "$WINDOW" -define png:exclude-chunks=date,time "$ARTEFACTS/fenetre.png" ||
+    fail "no screenshot of the window"
 if [[ -n ${CALC_E2E_SCREENSHOT:-} ]]; then
-    cp "$ARTEFACTS/fenetre.png" "$CALC_E2E_SCREENSHOT" || echec "cannot write $CALC_E2E_SCREENSHOT"
+    cp "$ARTEFACTS/fenetre.png" "$CALC_E2E_SCREENSHOT" || fail "cannot write $CALC_E2E_SCREENSHOT"
 fi
 
 # A division by zero: the error box, captioned with the application title.
-touches Clear 5 / 0 0 =
-BOITE=$(timeout "$LIMITE" xdotool search --sync --onlyvisible --name '^Calc$' | head -n1)
-[[ -n $BOITE ]] || echec "no error box captioned «Calc»"
-xdotool windowfocus --sync "$BOITE"
-copie_attendue "Division par zéro en virgule flottante."
-import -window root "$ARTEFACTS/e2e-boite-erreur.png" || echec "no screenshot"
+click_keys Clear 5 / 0 0 =
+BOX=$(timeout "$TIME_LIMIT" xdotool search --sync --onlyvisible --name '^Calc$' | head -n1)
+[[ -n $BOX ]] || fail "no error box captioned «Calc»"
+xdotool windowfocus --sync "$BOX"
+expect_copy "Division par zéro en virgule flottante."
+import -window root "$ARTEFACTS/e2e-boite-erreur.png" || fail "no screenshot"
 xdotool key Return
-boite_fermee() { [[ -z $(xdotool search --onlyvisible --name '^Calc$') ]]; }
-attendre boite_fermee || echec "the error box did not close on Return"
-kill -0 "$CALC_PID" 2>/dev/null || echec "the program ended after the error box"
+box_closed() { [[ -z $(xdotool search --onlyvisible --name '^Calc$') ]]; }
+wait_until box_closed || fail "the error box did not close on Return"
+kill -0 "$CALC_PID" 2>/dev/null || fail "the program ended after the error box"
 
 # It carries on: the fault left nothing behind.
-touches Clear 1 + 1 =
-affichage_attendu 2
+click_keys Clear 1 + 1 =
+expect_display 2
 
 # Closing the window ends the program with exit code 0.
-"${LANCEUR[@]}" "$FERMER" "$FENETRE"
-programme_fini() { ! kill -0 "$CALC_PID" 2>/dev/null; }
-attendre programme_fini || echec "the program did not end when its window was closed"
+"${LAUNCHER[@]}" "$CLOSER" "$WINDOW"
+program_ended() { ! kill -0 "$CALC_PID" 2>/dev/null; }
+wait_until program_ended || fail "the program did not end when its window was closed"
 wait "$CALC_PID"
 CODE=$?
 CALC_PID=
-[[ $CODE == 0 ]] || echec "exit code $CODE on close"
+[[ $CODE == 0 ]] || fail "exit code $CODE on close"
 echo "e2e: passed (screenshots in $ARTEFACTS)"

@@ -7,70 +7,70 @@
 #   run_orca.sh PROGRAM ARTEFACTS [LAUNCHER]
 # ARTEFACTS: a folder that keeps Orca's debug log and the program's stderr.
 set -uo pipefail
-PROGRAMME=$1
+PROGRAM=$1
 ARTEFACTS=$2
 # In a cross build, the emulator that runs the program.
-LANCEUR=${3:-}
-ICI=$(cd "$(dirname "$0")" && pwd)
+LAUNCHER=${3:-}
+HERE=$(cd "$(dirname "$0")" && pwd)
 # What ctest counts as skipped (SKIP_RETURN_CODE).
-SAUTE=77
+SKIP_CODE=77
 
-echec() { echo "orca: FAILED: $*" >&2; exit 1; }
+fail() { echo "orca: FAILED: $*" >&2; exit 1; }
 # Seconds each wait of this script may take.
-LIMITE=60
-. "$ICI/../session_support.sh"
+TIME_LIMIT=60
+. "$HERE/../session_support.sh"
 
-if [[ -n $LANCEUR ]]; then
+if [[ -n $LAUNCHER ]]; then
     # Orca reads the program through AT-SPI and its key forwarding; under an
     # emulator both are too slow for it, and the check says nothing about
     # the target.
-    echo "orca: SKIPPED: the program runs under an emulator ($LANCEUR); the screen-reader check runs on native builds only"
-    exit $SAUTE
+    echo "orca: SKIPPED: the program runs under an emulator ($LAUNCHER); the screen-reader check runs on native builds only"
+    exit $SKIP_CODE
 fi
 
-outil Xvfb xvfb
-outil xdotool xdotool
-outil xprop x11-utils
-outil dbus-run-session dbus
-outil dbus-send dbus
-outil gsettings libglib2.0-bin
-outil orca orca
-outil speech-dispatcher speech-dispatcher
-outil metacity metacity
-outil script bsdutils
-[[ -x /usr/libexec/at-spi-bus-launcher ]] || echec "at-spi-bus-launcher is missing (Debian package at-spi2-core)"
+require_tool Xvfb xvfb
+require_tool xdotool xdotool
+require_tool xprop x11-utils
+require_tool dbus-run-session dbus
+require_tool dbus-send dbus
+require_tool gsettings libglib2.0-bin
+require_tool orca orca
+require_tool speech-dispatcher speech-dispatcher
+require_tool metacity metacity
+require_tool script bsdutils
+[[ -x /usr/libexec/at-spi-bus-launcher ]] || fail "at-spi-bus-launcher is missing (Debian package at-spi2-core)"
 [[ -x /usr/lib/speech-dispatcher-modules/sd_dummy ]] ||
-    echec "speech-dispatcher's dummy output module is missing (Debian package speech-dispatcher)"
-[[ -x $PROGRAMME ]] || echec "no program at $PROGRAMME"
+    fail "speech-dispatcher's dummy output module is missing (Debian package speech-dispatcher)"
+[[ -x $PROGRAM ]] || fail "no program at $PROGRAM"
 
-mkdir -p "$ARTEFACTS" || echec "cannot create $ARTEFACTS"
+mkdir -p "$ARTEFACTS" || fail "cannot create $ARTEFACTS"
 rm -f "$ARTEFACTS"/orca-debug.log "$ARTEFACTS"/calculatrice.stderr "$ARTEFACTS"/speechd.log
 
-preparer_session "$PROGRAMME"
-mkdir -p "$TRAVAIL/locales"
+prepare_session "$PROGRAM"
+mkdir -p "$WORKDIR/locales"
 # speech-dispatcher refuses a locale the C library lacks; Orca and the program
 # speak French. Made here when the machine has not generated it.
 LOCALES=
 if ! locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8'; then
-    outil localedef libc-bin
-    localedef -i fr_FR -f UTF-8 "$TRAVAIL/locales/fr_FR.UTF-8" >"$TRAVAIL/localedef.log" 2>&1 ||
-        [[ -e $TRAVAIL/locales/fr_FR.UTF-8/LC_CTYPE ]] ||
-        echec "cannot make the fr_FR.UTF-8 locale (Debian package locales): $(cat "$TRAVAIL/localedef.log")"
-    LOCALES=$TRAVAIL/locales
+    require_tool localedef libc-bin
+    localedef -i fr_FR -f UTF-8 "$WORKDIR/locales/fr_FR.UTF-8" >"$WORKDIR/localedef.log" 2>&1 ||
+        [[ -e $WORKDIR/locales/fr_FR.UTF-8/LC_CTYPE ]] ||
+        fail "cannot make the fr_FR.UTF-8 locale (Debian package locales): $(cat "$WORKDIR/localedef.log")"
+    LOCALES=$WORKDIR/locales
 fi
 
-demarrer_xvfb
-AFFICHAGE=$ECRAN
+start_xvfb
+X_DISPLAY=$XVFB_DISPLAY
 
 # Only what the session needs crosses into it: a clean environment, French.
-env -i PATH="$PATH" DISPLAY="$AFFICHAGE" HOME="$TRAVAIL/home" XDG_RUNTIME_DIR="$TRAVAIL/run" \
-    LANG=fr_FR.UTF-8 LANGUAGE=fr LC_ALL=fr_FR.UTF-8 ${LOCALES:+LOCPATH="$LOCALES"} ${CI:+CI="$CI"} ${ORCA_ATTENTE:+ORCA_ATTENTE="$ORCA_ATTENTE"} \
+env -i PATH="$PATH" DISPLAY="$X_DISPLAY" HOME="$WORKDIR/home" XDG_RUNTIME_DIR="$WORKDIR/run" \
+    LANG=fr_FR.UTF-8 LANGUAGE=fr LC_ALL=fr_FR.UTF-8 ${LOCALES:+LOCPATH="$LOCALES"} ${CI:+CI="$CI"} ${ORCA_WAIT_LIMIT:+ORCA_WAIT_LIMIT="$ORCA_WAIT_LIMIT"} \
     timeout -s KILL 560 dbus-run-session -- \
-    bash "$ICI/orca_scenario.sh" "$TRAVAIL/calculatrice" "$ARTEFACTS"
+    bash "$HERE/orca_scenario.sh" "$WORKDIR/calculatrice" "$ARTEFACTS"
 code=$?
 if [[ $code != 0 ]]; then
     echo "== X server log" >&2
-    cat "$TRAVAIL/xvfb.log" >&2
+    cat "$WORKDIR/xvfb.log" >&2
     echo "orca: Orca's debug log is kept in $ARTEFACTS/orca-debug.log" >&2
 fi
 exit "$code"

@@ -3,53 +3,53 @@
 # that does not answer, a platform that does not exist. Each time a message on
 # standard error and exit code 1, never a signal (Qt alone aborts: 134). The
 # message is all the user reads: Qt's own lines come only when asked for.
-#   sans_affichage.sh PROGRAM [LAUNCHER]
+#   no_display.sh PROGRAM [LAUNCHER]
 # LAUNCHER, in a cross build, is the emulator that runs the program.
 set -uo pipefail
 # Each start is bounded (seconds; four times longer under an emulator).
-LIMITE_PAR_ESSAI=60
-PROGRAMME=$1
-read -r -a LANCEUR <<<"${2:-}"
-((${#LANCEUR[@]})) && LIMITE_PAR_ESSAI=240
-TRAVAIL=$(mktemp -d)
-trap 'rm -rf "$TRAVAIL"' EXIT
-mkdir -p "$TRAVAIL/run" && chmod 700 "$TRAVAIL/run"
-echecs=0
+LIMIT_PER_RUN=60
+PROGRAM=$1
+read -r -a LAUNCHER <<<"${2:-}"
+((${#LAUNCHER[@]})) && LIMIT_PER_RUN=240
+WORKDIR=$(mktemp -d)
+trap 'rm -rf "$WORKDIR"' EXIT
+mkdir -p "$WORKDIR/run" && chmod 700 "$WORKDIR/run"
+failures=0
 
-essai() {
-    local quoi=$1
+try_start() {
+    local what=$1
     shift
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$TRAVAIL" XDG_RUNTIME_DIR="$TRAVAIL/run" \
-        "$@" timeout -s KILL "$LIMITE_PAR_ESSAI" "${LANCEUR[@]}" "$PROGRAMME" >"$TRAVAIL/sortie" 2>"$TRAVAIL/erreurs" </dev/null
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$WORKDIR" XDG_RUNTIME_DIR="$WORKDIR/run" \
+        "$@" timeout -s KILL "$LIMIT_PER_RUN" "${LAUNCHER[@]}" "$PROGRAM" >"$WORKDIR/stdout" 2>"$WORKDIR/stderr" </dev/null
     local code=$?
     if [[ $code != 1 ]]; then
-        echo "FAILED: $quoi: exit code $code, not 1" >&2
-        cat "$TRAVAIL/erreurs" >&2
-        echecs=$((echecs + 1))
-    elif ! grep -q "aucun affichage graphique n'est disponible" "$TRAVAIL/erreurs"; then
-        echo "FAILED: $quoi: no message on standard error" >&2
-        cat "$TRAVAIL/erreurs" >&2
-        echecs=$((echecs + 1))
-    elif [[ ${DIAGNOSTICS:-non} == non && $(wc -l <"$TRAVAIL/erreurs") != 1 ]]; then
-        echo "FAILED: $quoi: lines besides our message on standard error:" >&2
-        cat "$TRAVAIL/erreurs" >&2
-        echecs=$((echecs + 1))
-    elif [[ ${DIAGNOSTICS:-non} == oui ]] && ! grep -qv "aucun affichage graphique" "$TRAVAIL/erreurs"; then
-        echo "FAILED: $quoi: Qt's diagnostic lines were asked for and not written" >&2
-        cat "$TRAVAIL/erreurs" >&2
-        echecs=$((echecs + 1))
+        echo "FAILED: $what: exit code $code, not 1" >&2
+        cat "$WORKDIR/stderr" >&2
+        failures=$((failures + 1))
+    elif ! grep -q "aucun affichage graphique n'est disponible" "$WORKDIR/stderr"; then
+        echo "FAILED: $what: no message on standard error" >&2
+        cat "$WORKDIR/stderr" >&2
+        failures=$((failures + 1))
+    elif [[ ${DIAGNOSTICS:-no} == no && $(wc -l <"$WORKDIR/stderr") != 1 ]]; then
+        echo "FAILED: $what: lines besides our message on standard error:" >&2
+        cat "$WORKDIR/stderr" >&2
+        failures=$((failures + 1))
+    elif [[ ${DIAGNOSTICS:-no} == yes ]] && ! grep -qv "aucun affichage graphique" "$WORKDIR/stderr"; then
+        echo "FAILED: $what: Qt's diagnostic lines were asked for and not written" >&2
+        cat "$WORKDIR/stderr" >&2
+        failures=$((failures + 1))
     else
-        echo "ok: $quoi"
+        echo "ok: $what"
     fi
 }
 
-essai "no display variable"
-essai "a display nobody serves" DISPLAY=:97
-essai "xcb asked for, no display" QT_QPA_PLATFORM=xcb
-essai "an unknown platform" QT_QPA_PLATFORM=nulle-part
-essai "a Wayland display nobody serves" WAYLAND_DISPLAY=personne
-essai "X and Wayland displays nobody serves" DISPLAY=:97 WAYLAND_DISPLAY=personne
+try_start "no display variable"
+try_start "a display nobody serves" DISPLAY=:97
+try_start "xcb asked for, no display" QT_QPA_PLATFORM=xcb
+try_start "an unknown platform" QT_QPA_PLATFORM=nowhere
+try_start "a Wayland display nobody serves" WAYLAND_DISPLAY=nobody
+try_start "X and Wayland displays nobody serves" DISPLAY=:97 WAYLAND_DISPLAY=nobody
 # Qt's own account of the failure, for whoever debugs it.
-DIAGNOSTICS=oui essai "Qt's plugin diagnostics asked for" DISPLAY=:97 QT_DEBUG_PLUGINS=1
-DIAGNOSTICS=oui essai "Qt's logging rules set" QT_QPA_PLATFORM=nulle-part QT_LOGGING_RULES=qt.qpa.*=true
-exit $((echecs > 0))
+DIAGNOSTICS=yes try_start "Qt's plugin diagnostics asked for" DISPLAY=:97 QT_DEBUG_PLUGINS=1
+DIAGNOSTICS=yes try_start "Qt's logging rules set" QT_QPA_PLATFORM=nowhere QT_LOGGING_RULES=qt.qpa.*=true
+exit $((failures > 0))

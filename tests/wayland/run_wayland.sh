@@ -12,54 +12,54 @@
 # LAUNCHER, in a cross build, is the emulator that runs the program: every
 # limit is then four times longer.
 set -uo pipefail
-PROGRAMME=$1
+PROGRAM=$1
 ARTEFACTS=$2
-FERMER=$3
-LANCEUR=${4:-}
-ICI=$(cd "$(dirname "$0")" && pwd)
+CLOSER=$3
+LAUNCHER=${4:-}
+HERE=$(cd "$(dirname "$0")" && pwd)
 
-echec() { echo "wayland: FAILED: $*" >&2; exit 1; }
-. "$ICI/../session_support.sh"
-outil weston weston
-outil weston-screenshooter weston
-outil Xwayland xwayland
-outil xwininfo x11-utils
-outil xprop x11-utils
-outil dbus-run-session dbus
-outils_atspi
-[[ -x $PROGRAMME ]] || echec "no program at $PROGRAMME"
+fail() { echo "wayland: FAILED: $*" >&2; exit 1; }
+. "$HERE/../session_support.sh"
+require_tool weston weston
+require_tool weston-screenshooter weston
+require_tool Xwayland xwayland
+require_tool xwininfo x11-utils
+require_tool xprop x11-utils
+require_tool dbus-run-session dbus
+require_atspi_tools
+[[ -x $PROGRAM ]] || fail "no program at $PROGRAM"
 compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
-    echec "Qt's Wayland platform plugin is missing (Debian package qt6-wayland)"
+    fail "Qt's Wayland platform plugin is missing (Debian package qt6-wayland)"
 
-FACTEUR=1
-[[ -n $LANCEUR ]] && FACTEUR=4
-export CALC_WAYLAND_FACTEUR=$FACTEUR
+FACTOR=1
+[[ -n $LAUNCHER ]] && FACTOR=4
+export CALC_WAYLAND_FACTOR=$FACTOR
 
-TRAVAIL=$(mktemp -d)
+WORKDIR=$(mktemp -d)
 WESTON_PID=
-nettoyer() {
+clean_up() {
     if [[ -n $WESTON_PID ]]; then
         kill "$WESTON_PID" 2>/dev/null
         wait "$WESTON_PID" 2>/dev/null
     fi
-    rm -rf "$TRAVAIL"
+    rm -rf "$WORKDIR"
 }
-trap nettoyer EXIT
+trap clean_up EXIT
 
 # The error alerts are captioned with the application title, formed from
 # the executable's name.
-cp "$PROGRAMME" "$TRAVAIL/calculatrice"
-mkdir -p "$TRAVAIL/home" "$TRAVAIL/run" "$ARTEFACTS"
-chmod 700 "$TRAVAIL/run"
+cp "$PROGRAM" "$WORKDIR/calculatrice"
+mkdir -p "$WORKDIR/home" "$WORKDIR/run" "$ARTEFACTS"
+chmod 700 "$WORKDIR/run"
 rm -f "$ARTEFACTS"/*.png "$ARTEFACTS"/*.log
 
 # weston 10 (Debian 12) names its backend by module file and its renderer
 # by a switch; weston 12 and later (Debian 13: 14) by name.
 VERSION=$(weston --version 2>/dev/null | grep -o '[0-9][0-9]*' | head -n1)
 if [[ ${VERSION:-0} -ge 12 ]]; then
-    MOTEUR=(--backend=headless --renderer=pixman)
+    BACKEND=(--backend=headless --renderer=pixman)
 else
-    MOTEUR=(--backend=headless-backend.so --use-pixman)
+    BACKEND=(--backend=headless-backend.so --use-pixman)
 fi
 # XWayland listens in the system's X socket folder, which an X server makes
 # when it first starts; weston expects it to be there.
@@ -71,44 +71,44 @@ fi
 
 # --debug opens weston's screenshooter to every client; --idle-time=0 keeps
 # the screen from blanking while the machine is slow.
-export XDG_RUNTIME_DIR=$TRAVAIL/run
+export XDG_RUNTIME_DIR=$WORKDIR/run
 export WAYLAND_DISPLAY=calc-wayland
-weston "${MOTEUR[@]}" "${XWAYLAND[@]}" --no-config --debug --idle-time=0 --width=1280 --height=1024 \
-    --socket="$WAYLAND_DISPLAY" --log="$TRAVAIL/weston.log" >"$TRAVAIL/weston.out" 2>&1 &
+weston "${BACKEND[@]}" "${XWAYLAND[@]}" --no-config --debug --idle-time=0 --width=1280 --height=1024 \
+    --socket="$WAYLAND_DISPLAY" --log="$WORKDIR/weston.log" >"$WORKDIR/weston.out" 2>&1 &
 WESTON_PID=$!
 
-journal() {
+show_logs() {
     echo "== weston" >&2
-    cat "$TRAVAIL/weston.log" "$TRAVAIL/weston.out" >&2
+    cat "$WORKDIR/weston.log" "$WORKDIR/weston.out" >&2
 }
-pret=
-for _ in $(seq $((600 * FACTEUR))); do
-    kill -0 "$WESTON_PID" 2>/dev/null || { journal; echec "weston ended at start-up"; }
-    if [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && grep -q 'desktop-shell' "$TRAVAIL/weston.log"; then
-        pret=1
+ready=
+for _ in $(seq $((600 * FACTOR))); do
+    kill -0 "$WESTON_PID" 2>/dev/null || { show_logs; fail "weston ended at start-up"; }
+    if [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && grep -q 'desktop-shell' "$WORKDIR/weston.log"; then
+        ready=1
         break
     fi
     sleep 0.1
 done
-[[ -n $pret ]] || { journal; echec "weston did not start"; }
+[[ -n $ready ]] || { show_logs; fail "weston did not start"; }
 X=
 if [[ ${#XWAYLAND[@]} -gt 0 ]]; then
-    for _ in $(seq $((600 * FACTEUR))); do
-        X=$(grep -o 'listening on display :[0-9]*' "$TRAVAIL/weston.log" | grep -o ':[0-9]*$' | head -n1)
+    for _ in $(seq $((600 * FACTOR))); do
+        X=$(grep -o 'listening on display :[0-9]*' "$WORKDIR/weston.log" | grep -o ':[0-9]*$' | head -n1)
         [[ -n $X ]] && break
         sleep 0.1
     done
-    [[ -n $X ]] || { journal; echec "weston's XWayland did not say its display"; }
+    [[ -n $X ]] || { show_logs; fail "weston's XWayland did not say its display"; }
 fi
 echo "weston $VERSION on $WAYLAND_DISPLAY${X:+, XWayland on $X}"
 
-echecs=0
+failures=0
 session() {
     env -u DISPLAY -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
-        HOME="$TRAVAIL/home" LC_ALL=C.UTF-8 CALC_X_DISPLAY="$X" \
-        timeout -s KILL $((300 * FACTEUR)) dbus-run-session -- \
-        /usr/bin/python3 "$ICI/wayland_client.py" "$1" "$TRAVAIL/calculatrice" calculatrice "$ARTEFACTS" \
-        "$FERMER" "$LANCEUR" || { echecs=$((echecs + 1)); echo "== session $1 failed" >&2; }
+        HOME="$WORKDIR/home" LC_ALL=C.UTF-8 CALC_X_DISPLAY="$X" \
+        timeout -s KILL $((300 * FACTOR)) dbus-run-session -- \
+        /usr/bin/python3 "$HERE/wayland_client.py" "$1" "$WORKDIR/calculatrice" calculatrice "$ARTEFACTS" \
+        "$CLOSER" "$LAUNCHER" || { failures=$((failures + 1)); echo "== session $1 failed" >&2; }
 }
 session wayland
 session x-dead
@@ -116,5 +116,5 @@ if [[ -n $X ]]; then
     session x11
     session wayland-asked
 fi
-[[ $echecs == 0 ]] || { journal; echec "$echecs session(s) failed; logs and screenshots in $ARTEFACTS"; }
+[[ $failures == 0 ]] || { show_logs; fail "$failures session(s) failed; logs and screenshots in $ARTEFACTS"; }
 echo "wayland: all sessions passed"
