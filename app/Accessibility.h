@@ -15,4 +15,4 @@ class QObject;
 class QString;
 
 // The accessible interface of one of those, or none for any other object.
-QAccessibleInterface* FabriqueApplication(const QString& classe, QObject* objet);
+QAccessibleInterface* ApplicationFactory(const QString& class_, QObject* object);

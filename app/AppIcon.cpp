@@ -4,4 +4,4 @@
 
 #include "calculatrice.xpm"
 
-QIcon IconeApplication() { return QIcon(QPixmap(calculatrice_xpm)); }
+QIcon ApplicationIcon() { return QIcon(QPixmap(calculatrice_xpm)); }

@@ -4,4 +4,4 @@
 
 #include <QIcon>
 
-QIcon IconeApplication();
+QIcon ApplicationIcon();

@@ -1,9 +1,9 @@
 #include "ApplicationTitle.h"
 
-QString TitreDepuisFichier(const QString& cheminExecutable) {
-    QString titre = cheminExecutable.mid(cheminExecutable.lastIndexOf(u'/') + 1);
-    const qsizetype point = titre.indexOf(u'.');
-    if (point >= 0) titre.truncate(point);
-    if (titre.size() > 1) titre = titre.left(1) + titre.mid(1).toLower();
-    return titre;
+QString TitleFromFile(const QString& executablePath) {
+    QString title = executablePath.mid(executablePath.lastIndexOf(u'/') + 1);
+    const qsizetype point = title.indexOf(u'.');
+    if (point >= 0) title.truncate(point);
+    if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
+    return title;
 }

@@ -6,4 +6,4 @@
 
 // Folder removed, cut at the first '.', every character after the first in
 // lower case: "/opt/CALC.V2.EXE" gives "Calc".
-QString TitreDepuisFichier(const QString& cheminExecutable);
+QString TitleFromFile(const QString& executablePath);

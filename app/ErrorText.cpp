@@ -1,6 +1,6 @@
 #include "ErrorText.h"
 
-std::string TexteAvecPoint(std::string message) {
+std::string TextWithPeriod(std::string message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > 0x2E) message += '.';
     return message;
 }

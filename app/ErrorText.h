@@ -6,4 +6,4 @@
 // The message alone, with a '.' added when it is not empty and its last byte
 // lies above '.' (0x2E, compared unsigned): letters, accented letters and
 // digits get one; '.', '!', ')', a space or a control character do not.
-std::string TexteAvecPoint(std::string message);
+std::string TextWithPeriod(std::string message);

@@ -15,8 +15,8 @@
 
 namespace {
 
-QStyle::StandardPixmap PixmapPour(QMessageBox::Icon icone) {
-    switch (icone) {
+QStyle::StandardPixmap PixmapFor(QMessageBox::Icon icon) {
+    switch (icon) {
         case QMessageBox::Information: return QStyle::SP_MessageBoxInformation;
         case QMessageBox::Warning: return QStyle::SP_MessageBoxWarning;
         case QMessageBox::Critical: return QStyle::SP_MessageBoxCritical;
@@ -28,57 +28,57 @@ QStyle::StandardPixmap PixmapPour(QMessageBox::Icon icone) {
 
 }  // namespace
 
-MessageDialog::MessageDialog(const QString& texte, const QString& titre, QMessageBox::Icon icone,
-                             QScreen* ecran)
+MessageDialog::MessageDialog(const QString& text, const QString& title, QMessageBox::Icon icon,
+                             QScreen* screen)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      icone_(icone) {
-    setWindowTitle(titre);
+      icon_(icon) {
+    setWindowTitle(title);
     // Closing a box never ends the program, even if its window were the last one.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    auto* grille = new QGridLayout(this);
-    grille->setSizeConstraint(QLayout::SetFixedSize);
-    int colonneTexte = 0;
-    if (icone != QMessageBox::NoIcon) {
+    auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    int textColumn = 0;
+    if (icon != QMessageBox::NoIcon) {
         auto* image = new QLabel(this);
-        const int cote = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-        image->setPixmap(style()->standardIcon(PixmapPour(icone), nullptr, this).pixmap(cote, cote));
-        grille->addWidget(image, 0, 0, Qt::AlignTop);
-        colonneTexte = 1;
+        const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        image->setPixmap(style()->standardIcon(PixmapFor(icon), nullptr, this).pixmap(side, side));
+        grid->addWidget(image, 0, 0, Qt::AlignTop);
+        textColumn = 1;
     }
-    vue_ = new WrappedTextView(texte, this);
-    grille->addWidget(vue_, 0, colonneTexte);
+    view_ = new WrappedTextView(text, this);
+    grid->addWidget(view_, 0, textColumn);
 
-    auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    boutons->setCenterButtons(true);
-    ok_ = boutons->button(QDialogButtonBox::Ok);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->setCenterButtons(true);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
     // "Where am I" on the button tells the message too.
-    ok_->setAccessibleDescription(texte);
-    connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    grille->addWidget(boutons, 1, 0, 1, colonneTexte + 1);
+    ok_->setAccessibleDescription(text);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    grid->addWidget(buttons, 1, 0, 1, textColumn + 1);
 
     // What the box needs besides its text, so the text gets the rest of the screen.
-    if (ecran == nullptr) ecran = QGuiApplication::primaryScreen();
-    const QRect zone = ecran != nullptr ? ecran->availableGeometry() : QRect(0, 0, 800, 600);
-    const QSize habillage = grille->totalSizeHint();
-    const int barreDeTitre = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 16;
-    const int largeurMax = std::max(120, zone.width() * 3 / 5 - habillage.width());
-    const int hauteurMax = std::max(40, zone.height() - habillage.height() - barreDeTitre);
-    vue_->Ajuster(largeurMax, hauteurMax);
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const QRect zone = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const QSize decoration = grid->totalSizeHint();
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 16;
+    const int maxWidth = std::max(120, zone.width() * 3 / 5 - decoration.width());
+    const int maxHeight = std::max(40, zone.height() - decoration.height() - titleBar);
+    view_->Fit(maxWidth, maxHeight);
 
     adjustSize();
-    const QPoint coin = zone.center() - QPoint(width() / 2, (height() + barreDeTitre) / 2);
-    move(std::max(coin.x(), zone.left()), std::max(coin.y(), zone.top()));
+    const QPoint corner = zone.center() - QPoint(width() / 2, (height() + titleBar) / 2);
+    move(std::max(corner.x(), zone.left()), std::max(corner.y(), zone.top()));
     ok_->setFocus();
 }
 
-const QString& MessageDialog::Texte() const { return vue_->Texte(); }
+const QString& MessageDialog::Text() const { return view_->Text(); }
 
 void MessageDialog::keyPressEvent(QKeyEvent* event) {
     // As with the system's boxes, Ctrl+C copies the message.
     if (event->matches(QKeySequence::Copy)) {
-        QGuiApplication::clipboard()->setText(Texte());
+        QGuiApplication::clipboard()->setText(Text());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -14,21 +14,21 @@ class MessageDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    // ecran: where to centre the box (the screen of the window that was
+    // screen: where to centre the box (the screen of the window that was
     // active), or null for the primary screen.
-    MessageDialog(const QString& texte, const QString& titre, QMessageBox::Icon icone,
-                  QScreen* ecran);
+    MessageDialog(const QString& text, const QString& title, QMessageBox::Icon icon,
+                  QScreen* screen);
 
-    QMessageBox::Icon Icone() const { return icone_; }
-    const QString& Texte() const;
-    QPushButton* BoutonOK() const { return ok_; }
-    WrappedTextView* Vue() const { return vue_; }
+    QMessageBox::Icon Icon() const { return icon_; }
+    const QString& Text() const;
+    QPushButton* OkButton() const { return ok_; }
+    WrappedTextView* View() const { return view_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QMessageBox::Icon icone_;
-    WrappedTextView* vue_;
+    QMessageBox::Icon icon_;
+    WrappedTextView* view_;
     QPushButton* ok_;
 };

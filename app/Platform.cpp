@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-void ChoisirPlateforme() {
+void ChoosePlatform() {
     // On a GNOME desktop Qt's platform theme starts GTK inside the program,
     // and GTK would announce the process to screen readers a second time,
     // as an application with no window.

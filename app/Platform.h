@@ -9,4 +9,4 @@
 // is no X display. Sets QT_QPA_PLATFORM for Qt to read; changes nothing when
 // the user set it. Keeps the toolkit a platform theme may load from
 // presenting the program to screen readers a second time.
-void ChoisirPlateforme();
+void ChoosePlatform();

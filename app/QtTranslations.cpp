@@ -5,14 +5,14 @@
 #include <QLocale>
 #include <QTranslator>
 
-void ChargerTraductionsQt() {
-    static bool chargees = false;
-    if (chargees || QCoreApplication::instance() == nullptr) return;
-    chargees = true;
-    auto* traducteur = new QTranslator(QCoreApplication::instance());
-    if (traducteur->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+void LoadQtTranslations() {
+    static bool loaded = false;
+    if (loaded || QCoreApplication::instance() == nullptr) return;
+    loaded = true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(traducteur);
+        QCoreApplication::installTranslator(translator);
     else
-        delete traducteur;
+        delete translator;
 }

@@ -2,4 +2,4 @@
 // platform's menus are. Loaded the first time they are needed, not at start-up.
 #pragma once
 
-void ChargerTraductionsQt();
+void LoadQtTranslations();

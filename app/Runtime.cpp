@@ -5,9 +5,9 @@
 
 char SeparateurDecimal = '.';
 
-void InitialiserRuntime() {
-    calc::RetablirEnvironnementFlottant();
-    RelireSeparateurDecimal();
+void InitializeRuntime() {
+    calc::RestoreFloatingPointEnvironment();
+    RereadSeparateurDecimal();
 }
 
-void RelireSeparateurDecimal() { SeparateurDecimal = calc::LireSeparateurDecimal(); }
+void RereadSeparateurDecimal() { SeparateurDecimal = calc::ReadSeparateurDecimal(); }

@@ -9,7 +9,7 @@ extern char SeparateurDecimal;
 
 // Start-up, before anything else: the program's floating-point defaults with
 // no pending flag, then the separator as the locale gives it.
-void InitialiserRuntime();
+void InitializeRuntime();
 
 // Reads the separator again (on a locale change), the same way as at start.
-void RelireSeparateurDecimal();
+void RereadSeparateurDecimal();

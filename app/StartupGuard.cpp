@@ -9,42 +9,42 @@
 
 namespace {
 
-char kNomParDefaut[] = "calculatrice";
-int argcSeul = 1;
-char* argvSeul[] = {kNomParDefaut, nullptr};
-QtMessageHandler gestionnairePrecedent = nullptr;
+char kDefaultName[] = "calculatrice";
+int argcOnly = 1;
+char* argvOnly[] = {kDefaultName, nullptr};
+QtMessageHandler previousHandler = nullptr;
 
 // What Qt said while the application object was being built, held back: if
 // the platform fails to start, the user reads our message alone; if it starts,
 // the lines go out as Qt would have written them.
-struct MessageRetenu {
+struct HeldMessage {
     QtMsgType type;
-    QByteArray categorie;
-    QString texte;
+    QByteArray category;
+    QString text;
 };
-QList<MessageRetenu>* messagesRetenus = nullptr;
+QList<HeldMessage>* heldMessages = nullptr;
 
 // Someone debugging Qt's start-up asked for its lines: they go out at once.
-bool DiagnosticsDemandes() {
+bool DiagnosticsRequested() {
     return qEnvironmentVariableIntValue("QT_DEBUG_PLUGINS") != 0 || qEnvironmentVariableIsSet("QT_LOGGING_RULES");
 }
 
-void Transmettre(QtMsgType type, const QMessageLogContext& contexte, const QString& message) {
-    if (gestionnairePrecedent != nullptr) gestionnairePrecedent(type, contexte, message);
+void Forward(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (previousHandler != nullptr) previousHandler(type, context, message);
 }
 
 // Qt's fatal message while the application object is built is, in practice,
 // the platform failing to start: no display to connect to.
-void SurMessage(QtMsgType type, const QMessageLogContext& contexte, const QString& message) {
+void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
-        if (messagesRetenus != nullptr && !DiagnosticsDemandes()) {
-            messagesRetenus->append({type, QByteArray(contexte.category), message});
+        if (heldMessages != nullptr && !DiagnosticsRequested()) {
+            heldMessages->append({type, QByteArray(context.category), message});
         } else {
-            Transmettre(type, contexte, message);
+            Forward(type, context, message);
         }
         return;
     }
-    if (DiagnosticsDemandes()) Transmettre(type, contexte, message);
+    if (DiagnosticsRequested()) Forward(type, context, message);
     std::fputs(
         "Calculatrice : impossible d'ouvrir la fenêtre, aucun affichage graphique n'est disponible "
         "(voir DISPLAY, WAYLAND_DISPLAY et QT_QPA_PLATFORM).\n",
@@ -57,28 +57,28 @@ void SurMessage(QtMsgType type, const QMessageLogContext& contexte, const QStrin
 
 }  // namespace
 
-int& ArgcSansOptions(char** argv) {
-    if (argv != nullptr && argv[0] != nullptr) argvSeul[0] = argv[0];
-    delete messagesRetenus;
-    messagesRetenus = new QList<MessageRetenu>;
-    gestionnairePrecedent = qInstallMessageHandler(SurMessage);
-    return argcSeul;
+int& ArgcWithoutOptions(char** argv) {
+    if (argv != nullptr && argv[0] != nullptr) argvOnly[0] = argv[0];
+    delete heldMessages;
+    heldMessages = new QList<HeldMessage>;
+    previousHandler = qInstallMessageHandler(OnMessage);
+    return argcOnly;
 }
 
-char** ArgvSansOptions() { return argvSeul; }
+char** ArgvWithoutOptions() { return argvOnly; }
 
-void FinConstruction() {
-    const QtMessageHandler gestionnaire = gestionnairePrecedent;
-    qInstallMessageHandler(gestionnaire);
-    gestionnairePrecedent = nullptr;
-    if (messagesRetenus == nullptr) return;
-    const QList<MessageRetenu> retenus = std::move(*messagesRetenus);
-    delete messagesRetenus;
-    messagesRetenus = nullptr;
-    if (gestionnaire == nullptr) return;
-    for (const MessageRetenu& m : retenus) {
-        const QMessageLogContext contexte(nullptr, 0, nullptr,
-                                          m.categorie.isEmpty() ? nullptr : m.categorie.constData());
-        gestionnaire(m.type, contexte, m.texte);
+void FinishConstruction() {
+    const QtMessageHandler handler = previousHandler;
+    qInstallMessageHandler(handler);
+    previousHandler = nullptr;
+    if (heldMessages == nullptr) return;
+    const QList<HeldMessage> held = std::move(*heldMessages);
+    delete heldMessages;
+    heldMessages = nullptr;
+    if (handler == nullptr) return;
+    for (const HeldMessage& m : held) {
+        const QMessageLogContext context(nullptr, 0, nullptr,
+                                          m.category.isEmpty() ? nullptr : m.category.constData());
+        handler(m.type, context, m.text);
     }
 }

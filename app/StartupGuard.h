@@ -7,12 +7,12 @@
 #pragma once
 
 // The argument count and vector Qt gets: the program's name alone. Both live
-// for the whole run, as Qt requires. Until FinConstruction() is called, a
+// for the whole run, as Qt requires. Until FinishConstruction() is called, a
 // fatal message from Qt ends the program with exit code 1, and Qt's other
 // messages are held back.
-int& ArgcSansOptions(char** argv);
-char** ArgvSansOptions();
+int& ArgcWithoutOptions(char** argv);
+char** ArgvWithoutOptions();
 
 // The application object is built: the held-back messages go out, and Qt's
 // fatal messages are Qt's again.
-void FinConstruction();
+void FinishConstruction();

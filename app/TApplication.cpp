@@ -22,7 +22,7 @@ namespace {
 
 // What a cancelled mode ends: a pointer grab. (Open menus need nothing more:
 // Qt closes them when the box opens.)
-void AnnulerModeSouris() {
+void CancelMouseMode() {
     if (QWidget* capture = QWidget::mouseGrabber()) capture->releaseMouse();
 }
 
@@ -37,16 +37,16 @@ void AnnulerModeSouris() {
 // does not give this; tried without the disabling (and without giving the
 // focus back), on the offscreen platform:
 // - it holds back only what comes through a window: in test_errors'
-//   laFenetreNePrendAucunClicPendantLaBoite the click through the window on
+//   theWindowTakesNoClickDuringTheBox the click through the window on
 //   "8" is held back, but the click sent to "7" and the "9" typed into the
 //   field reach them, and the display reads "79";
 // - the windows do not read as disabled while the box is open
-//   (test_application's laBoiteDesactiveLesFenetresVisibles,
-//   test_keyboard_mouse's aProposAvecLUnOuLAutreBouton, test_monkey's
-//   gestesAuHasard; test_hostile_texts fails as well);
+//   (test_application's theBoxDisablesTheVisibleWindows,
+//   test_keyboard_mouse's aboutWithEitherButton, test_monkey's
+//   randomGestures; test_hostile_texts fails as well);
 // - once the box is closed no window is active and no control has the focus
-//   (test_application's laBoiteAppartientALaFenetreActive, and
-//   laBoiteRendLaSelectionDeLAffichage: the field never gets its return).
+//   (test_application's theBoxBelongsToTheActiveWindow, and
+//   theBoxGivesBackTheDisplaySelection: the field never gets its return).
 class WindowsDisabledWhileBoxOpen {
 public:
     WindowsDisabledWhileBoxOpen() : active_(QApplication::activeWindow()) {
@@ -78,84 +78,84 @@ private:
 }  // namespace
 
 TApplication::TApplication(int& /*argc*/, char** argv)
-    : QApplication(ArgcSansOptions(argv), ArgvSansOptions()) {
-    FinConstruction();
+    : QApplication(ArgcWithoutOptions(argv), ArgvWithoutOptions()) {
+    FinishConstruction();
     Application = this;
-    titre_ = TitreDepuisFichier(applicationFilePath());
-    setWindowIcon(IconeApplication());
+    title_ = TitleFromFile(applicationFilePath());
+    setWindowIcon(ApplicationIcon());
     setDesktopFileName(QStringLiteral(CALC_APP_ID));
 }
 
 TApplication::~TApplication() {
-    DetruireFiches();
+    DestroyForms();
     if (Application == this) Application = nullptr;
 }
 
-void TApplication::Adopter(QWidget* fiche, std::function<void()> oublier) {
-    fiches_.emplace_back(fiche, std::move(oublier));
-    if (mainForm_ == nullptr) mainForm_ = fiche;
+void TApplication::Adopt(QWidget* form, std::function<void()> forget) {
+    forms_.emplace_back(form, std::move(forget));
+    if (mainForm_ == nullptr) mainForm_ = form;
 }
 
-void TApplication::DetruireFiches() {
-    auto fiches = std::move(fiches_);
-    fiches_.clear();
-    for (auto& [fiche, oublier] : fiches) {
-        delete fiche.data();
-        oublier();
+void TApplication::DestroyForms() {
+    auto forms = std::move(forms_);
+    forms_.clear();
+    for (auto& [form, forget] : forms) {
+        delete form.data();
+        forget();
     }
 }
 
-int TApplication::Run(const std::function<void()>& etapesDeDemarrage) {
-    QString erreur;
+int TApplication::Run(const std::function<void()>& startupSteps) {
+    QString error;
     try {
-        etapesDeDemarrage();
+        startupSteps();
         if (mainForm_ != nullptr) {
             mainForm_->show();
             mainForm_->activateWindow();
         }
     } catch (const calc::Exception& e) {
-        erreur = DepuisWindows1252(e.Message());
+        error = FromWindows1252(e.Message());
     } catch (const std::exception& e) {
-        erreur = QString::fromLocal8Bit(e.what());
+        error = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        erreur = QStringLiteral("Erreur inconnue");
+        error = QStringLiteral("Erreur inconnue");
     }
-    if (!erreur.isNull()) {
-        DetruireFiches();
-        MessageBox(erreur, QStringLiteral("Erreur d'application"), QMessageBox::Critical);
+    if (!error.isNull()) {
+        DestroyForms();
+        MessageBox(error, QStringLiteral("Erreur d'application"), QMessageBox::Critical);
         return 1;
     }
     const int code = mainForm_ != nullptr ? exec() : 0;
-    DetruireFiches();
+    DestroyForms();
     return code;
 }
 
-int TApplication::MessageBox(const QString& texte, const QString& titre, QMessageBox::Icon icone) {
-    const WindowsDisabledWhileBoxOpen inertes;
-    const QPointer<QWidget> active = inertes.Active();
-    MessageDialog boite(texte, titre, icone, active ? active->screen() : nullptr);
+int TApplication::MessageBox(const QString& text, const QString& title, QMessageBox::Icon icon) {
+    const WindowsDisabledWhileBoxOpen disabled;
+    const QPointer<QWidget> active = disabled.Active();
+    MessageDialog box(text, title, icon, active ? active->screen() : nullptr);
     // The box belongs to the program's window: a Wayland compositor, which
     // places every window itself, then keeps the box with it and above it
     // (an X window manager is told the same).
-    const QWidget* proprietaire = active ? active.data() : mainForm_.data();
-    if (proprietaire != nullptr && proprietaire->isVisible() && proprietaire->windowHandle() != nullptr) {
-        boite.winId();
-        boite.windowHandle()->setTransientParent(proprietaire->windowHandle());
+    const QWidget* owner = active ? active.data() : mainForm_.data();
+    if (owner != nullptr && owner->isVisible() && owner->windowHandle() != nullptr) {
+        box.winId();
+        box.windowHandle()->setTransientParent(owner->windowHandle());
     }
-    boite.exec();
+    box.exec();
     return QMessageBox::Ok;
 }
 
-void TApplication::ReportError(const calc::Exception& erreur) noexcept {
+void TApplication::ReportError(const calc::Exception& error) noexcept {
     try {
-        AnnulerModeSouris();
-        MessageBox(DepuisWindows1252(TexteAvecPoint(erreur.Message())), titre_, QMessageBox::Critical);
+        CancelMouseMode();
+        MessageBox(FromWindows1252(TextWithPeriod(error.Message())), title_, QMessageBox::Critical);
     } catch (...) {
         // Nothing more can be told: the program goes on.
     }
 }
 
 bool TApplication::event(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) RelireSeparateurDecimal();
+    if (event->type() == QEvent::LocaleChange) RereadSeparateurDecimal();
     return QApplication::event(event);
 }

@@ -25,7 +25,7 @@ public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
-    const QString& Title() const { return titre_; }
+    const QString& Title() const { return title_; }
 
     // The program installs no initialisation hook, so this does nothing.
     void Initialize() {}
@@ -37,9 +37,9 @@ public:
     void CreateForm(TForm*& reference) {
         reference = nullptr;
         reference = new TForm();
-        TForm* const fiche = reference;
-        Adopter(fiche, [&reference, fiche] {
-            if (reference == fiche) reference = nullptr;
+        TForm* const form = reference;
+        Adopt(form, [&reference, form] {
+            if (reference == form) reference = nullptr;
         });
     }
 
@@ -47,29 +47,29 @@ public:
     // then processes events until the main form is closed, and destroys the
     // forms. Returns the exit code: 0, or 1 when start-up failed (after an
     // "Erreur d'application" box).
-    int Run(const std::function<void()>& etapesDeDemarrage);
+    int Run(const std::function<void()>& startupSteps);
 
     // Shows a modal box owned by the application. While it is open every
     // visible, enabled window of the program is disabled; afterwards they are
     // enabled again, each gets its focused control back and the window that
     // was active is activated again. Returns the button pressed.
-    int MessageBox(const QString& texte, const QString& titre, QMessageBox::Icon icone);
+    int MessageBox(const QString& text, const QString& title, QMessageBox::Icon icon);
 
     // The error display: ends any pointer grab, then shows the message
     // (with its final period) captioned with the title, error icon, one OK.
     // Never fails: a box that cannot be shown is given up.
-    void ReportError(const calc::Exception& erreur) noexcept;
+    void ReportError(const calc::Exception& error) noexcept;
 
 protected:
     bool event(QEvent* event) override;
 
 private:
-    void Adopter(QWidget* fiche, std::function<void()> oublier);
-    void DetruireFiches();
+    void Adopt(QWidget* form, std::function<void()> forget);
+    void DestroyForms();
 
-    QString titre_;
+    QString title_;
     QPointer<QWidget> mainForm_;
-    std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> fiches_;
+    std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> forms_;
 };
 
 // The one application object, like the run-time's global.

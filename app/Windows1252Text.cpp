@@ -2,55 +2,55 @@
 
 #include "windows1252.h"
 
-QString DepuisWindows1252(const std::string& octets) {
-    QString texte;
-    texte.reserve(static_cast<qsizetype>(octets.size()));
-    for (const char c : octets)
-        texte += QChar(static_cast<char16_t>(calc::Windows1252VersUnicode(static_cast<unsigned char>(c))));
-    return texte;
+QString FromWindows1252(const std::string& bytes) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    for (const char c : bytes)
+        text += QChar(static_cast<char16_t>(calc::Windows1252ToUnicode(static_cast<unsigned char>(c))));
+    return text;
 }
 
-std::string VersWindows1252(const QString& texte) {
-    std::string octets;
-    octets.reserve(static_cast<std::size_t>(texte.size()));
-    for (qsizetype i = 0; i < texte.size(); ++i) {
-        char32_t point = texte[i].unicode();
-        if (texte[i].isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate()) {
-            point = QChar::surrogateToUcs4(texte[i], texte[i + 1]);
+std::string ToWindows1252(const QString& text) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t point = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }
-        octets += calc::UnicodeVersWindows1252(point);
+        bytes += calc::UnicodeToWindows1252(point);
     }
-    return octets;
+    return bytes;
 }
 
-bool RamenerAWindows1252(QString& texte, int& position) {
+bool ReduceToWindows1252(QString& text, int& position) {
     qsizetype i = 0;
-    const qsizetype n = texte.size();
+    const qsizetype n = text.size();
     // Most texts hold nothing to change: look before copying.
-    while (i < n && texte[i].unicode() < 0x80) ++i;
+    while (i < n && text[i].unicode() < 0x80) ++i;
     if (i == n) return false;
-    QString resultat = texte.left(i);
-    resultat.reserve(n);
+    QString result = text.left(i);
+    result.reserve(n);
     bool change = false;
-    int nouvellePosition = position;
+    int newPosition = position;
     for (; i < n; ++i) {
-        char32_t point = texte[i].unicode();
-        const bool paire = texte[i].isHighSurrogate() && i + 1 < n && texte[i + 1].isLowSurrogate();
-        if (paire) point = QChar::surrogateToUcs4(texte[i], texte[i + 1]);
-        if (point != u'?' && calc::UnicodeVersWindows1252(point) == '?') {
-            resultat += u'?';
+        char32_t point = text[i].unicode();
+        const bool surrogatePair = text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate();
+        if (surrogatePair) point = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        if (point != u'?' && calc::UnicodeToWindows1252(point) == '?') {
+            result += u'?';
             change = true;
-            if (paire) {
-                if (i + 1 < position) --nouvellePosition;
+            if (surrogatePair) {
+                if (i + 1 < position) --newPosition;
                 ++i;
             }
         } else {
-            resultat += texte[i];
+            result += text[i];
         }
     }
     if (!change) return false;
-    texte = std::move(resultat);
-    position = nouvellePosition;
+    text = std::move(result);
+    position = newPosition;
     return true;
 }

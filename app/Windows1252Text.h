@@ -5,12 +5,12 @@
 #include <QString>
 #include <string>
 
-QString DepuisWindows1252(const std::string& octets);
+QString FromWindows1252(const std::string& bytes);
 
 // A character Windows-1252 lacks becomes '?'.
-std::string VersWindows1252(const QString& texte);
+std::string ToWindows1252(const QString& text);
 
 // The text as the engine reads it, shown back: each character Windows-1252
 // lacks (a surrogate pair counting as one) becomes '?'. A caret position
 // inside the text is moved along with it. Returns whether anything changed.
-bool RamenerAWindows1252(QString& texte, int& position);
+bool ReduceToWindows1252(QString& text, int& position);

@@ -13,12 +13,12 @@ namespace {
 
 // Room left free right of the text, so a line drawn a hair wider than
 // measured (hinting) is never clipped.
-constexpr int kMargeDroite = 2;
+constexpr int kRightMargin = 2;
 
 }  // namespace
 
-WrappedTextView::WrappedTextView(const QString& texte, QWidget* parent)
-    : QAbstractScrollArea(parent), texte_(texte), trace_(texte) {
+WrappedTextView::WrappedTextView(const QString& text, QWidget* parent)
+    : QAbstractScrollArea(parent), text_(text), trace_(text) {
     // A tab would be expanded when drawn but not when measured: it is drawn
     // as a blank, while the text itself (copied, read aloud) keeps it.
     if (trace_.contains(u'\t')) trace_.replace(u'\t', u' ');
@@ -29,101 +29,101 @@ WrappedTextView::WrappedTextView(const QString& texte, QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
 }
 
-QString WrappedTextView::Ligne(qsizetype k) const {
-    const Ligne_& l = lignes_[static_cast<std::size_t>(k)];
-    return trace_.mid(l.debut, l.fin - l.debut);
+QString WrappedTextView::Line(qsizetype k) const {
+    const Line_& l = lines_[static_cast<std::size_t>(k)];
+    return trace_.mid(l.start, l.end - l.start);
 }
 
-qreal WrappedTextView::Avance(qsizetype i, qsizetype& longueur) {
+qreal WrappedTextView::Advance(qsizetype i, qsizetype& length) {
     const QChar c = trace_[i];
     if (c.isHighSurrogate() && i + 1 < trace_.size() && trace_[i + 1].isLowSurrogate()) {
-        longueur = 2;
+        length = 2;
         return QFontMetricsF(font()).horizontalAdvance(trace_.mid(i, 2));
     }
-    longueur = 1;
-    float& a = avances_[c.unicode()];
+    length = 1;
+    float& a = advances_[c.unicode()];
     if (a < 0) a = static_cast<float>(QFontMetricsF(font()).horizontalAdvance(c));
     return a;
 }
 
-qreal WrappedTextView::Couper(qreal largeur) {
-    if (avances_.empty()) avances_.assign(0x10000, -1.0f);
-    lignes_.clear();
+qreal WrappedTextView::Wrap(qreal width) {
+    if (advances_.empty()) advances_.assign(0x10000, -1.0f);
+    lines_.clear();
     qreal plusLarge = 0;
     const qsizetype n = trace_.size();
     qsizetype i = 0;
     for (;;) {
-        const qsizetype debut = i;
-        qsizetype apresEspace = -1;  // where the line may end at a word boundary
+        const qsizetype start = i;
+        qsizetype afterSpace = -1;  // where the line may end at a word boundary
         qreal x = 0;
-        qreal xApresEspace = 0;
+        qreal xAfterSpace = 0;
         while (i < n && trace_[i] != u'\n') {
-            qsizetype longueur = 1;
-            const qreal a = Avance(i, longueur);
-            if (x + a > largeur && i > debut) break;
+            qsizetype length = 1;
+            const qreal a = Advance(i, length);
+            if (x + a > width && i > start) break;
             x += a;
-            i += longueur;
+            i += length;
             if (trace_[i - 1] == u' ') {
-                apresEspace = i;
-                xApresEspace = x;
+                afterSpace = i;
+                xAfterSpace = x;
             }
         }
-        if (i < n && trace_[i] != u'\n' && apresEspace > debut) {
-            i = apresEspace;
-            x = xApresEspace;
+        if (i < n && trace_[i] != u'\n' && afterSpace > start) {
+            i = afterSpace;
+            x = xAfterSpace;
         }
-        lignes_.push_back({debut, i});
+        lines_.push_back({start, i});
         plusLarge = std::max(plusLarge, x);
         if (i >= n) break;
         if (trace_[i] == u'\n') ++i;
     }
-    largeurCoupe_ = largeur;
+    wrapWidth_ = width;
     return plusLarge;
 }
 
-QSize WrappedTextView::Ajuster(int largeurMax, int hauteurMax) {
-    const int interligne = QFontMetrics(font()).lineSpacing();
-    const int naturelle =
-        static_cast<int>(std::ceil(Couper(std::numeric_limits<qreal>::infinity()))) + kMargeDroite;
-    int largeur = std::min(naturelle, largeurMax);
-    Couper(largeur - kMargeDroite);
-    int hauteur = static_cast<int>(lignes_.size()) * interligne;
-    if (hauteur > hauteurMax) {
+QSize WrappedTextView::Fit(int maxWidth, int maxHeight) {
+    const int lineHeight = QFontMetrics(font()).lineSpacing();
+    const int natural =
+        static_cast<int>(std::ceil(Wrap(std::numeric_limits<qreal>::infinity()))) + kRightMargin;
+    int width = std::min(natural, maxWidth);
+    Wrap(width - kRightMargin);
+    int height = static_cast<int>(lines_.size()) * lineHeight;
+    if (height > maxHeight) {
         // Too tall: as wide as allowed, and the scroll bar takes its share.
-        largeur = largeurMax;
+        width = maxWidth;
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        const int barre = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        Couper(largeur - barre - kMargeDroite);
-        hauteur = hauteurMax;
+        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        Wrap(width - scrollBar - kRightMargin);
+        height = maxHeight;
     }
-    taille_ = QSize(largeur, hauteur);
+    size_ = QSize(width, height);
     updateGeometry();
-    return taille_;
+    return size_;
 }
 
-void WrappedTextView::MettreAJourDefilement() {
-    const int interligne = QFontMetrics(font()).lineSpacing();
-    const qint64 total = static_cast<qint64>(lignes_.size()) * interligne;
+void WrappedTextView::UpdateScrolling() {
+    const int lineHeight = QFontMetrics(font()).lineSpacing();
+    const qint64 total = static_cast<qint64>(lines_.size()) * lineHeight;
     const int visible = viewport()->height();
-    QScrollBar* barre = verticalScrollBar();
-    barre->setRange(0, static_cast<int>(std::clamp<qint64>(total - visible, 0,
+    QScrollBar* scrollBar = verticalScrollBar();
+    scrollBar->setRange(0, static_cast<int>(std::clamp<qint64>(total - visible, 0,
                                                            std::numeric_limits<int>::max())));
-    barre->setPageStep(visible);
-    barre->setSingleStep(interligne);
+    scrollBar->setPageStep(visible);
+    scrollBar->setSingleStep(lineHeight);
 }
 
 void WrappedTextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    const qreal largeur = viewport()->width() - kMargeDroite;
-    if (largeur != largeurCoupe_) Couper(largeur);
-    MettreAJourDefilement();
+    const qreal width = viewport()->width() - kRightMargin;
+    if (width != wrapWidth_) Wrap(width);
+    UpdateScrolling();
 }
 
 void WrappedTextView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        avances_.clear();
-        Couper(viewport()->width() - kMargeDroite);
-        MettreAJourDefilement();
+        advances_.clear();
+        Wrap(viewport()->width() - kRightMargin);
+        UpdateScrolling();
     }
     QAbstractScrollArea::changeEvent(event);
 }
@@ -132,69 +132,69 @@ void WrappedTextView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics fm(font());
-    const int interligne = fm.lineSpacing();
-    const int haut = verticalScrollBar()->value();
-    const auto premiere = static_cast<std::size_t>(haut / interligne);
-    int y = static_cast<int>(premiere) * interligne - haut;
-    for (std::size_t k = premiere; k < lignes_.size() && y < viewport()->height(); ++k) {
-        const Ligne_& l = lignes_[k];
-        p.drawText(QPointF(0, y + fm.ascent()), trace_.mid(l.debut, l.fin - l.debut));
-        y += interligne;
+    const int lineHeight = fm.lineSpacing();
+    const int high = verticalScrollBar()->value();
+    const auto first = static_cast<std::size_t>(high / lineHeight);
+    int y = static_cast<int>(first) * lineHeight - high;
+    for (std::size_t k = first; k < lines_.size() && y < viewport()->height(); ++k) {
+        const Line_& l = lines_[k];
+        p.drawText(QPointF(0, y + fm.ascent()), trace_.mid(l.start, l.end - l.start));
+        y += lineHeight;
     }
 }
 
-qsizetype WrappedTextView::LigneDuCaractere(qsizetype offset) const {
+qsizetype WrappedTextView::LineOfCharacter(qsizetype offset) const {
     // The first line starting after the offset, less one.
-    const auto apres = std::upper_bound(lignes_.begin(), lignes_.end(), offset,
-                                        [](qsizetype o, const Ligne_& l) { return o < l.debut; });
-    return std::max<qsizetype>(0, static_cast<qsizetype>(apres - lignes_.begin()) - 1);
+    const auto after = std::upper_bound(lines_.begin(), lines_.end(), offset,
+                                        [](qsizetype o, const Line_& l) { return o < l.start; });
+    return std::max<qsizetype>(0, static_cast<qsizetype>(after - lines_.begin()) - 1);
 }
 
-void WrappedTextView::BornesDeLaLigne(qsizetype k, qsizetype& debut, qsizetype& fin) const {
-    if (lignes_.empty()) {  // not laid out yet: one line
-        debut = 0;
-        fin = trace_.size();
+void WrappedTextView::LineBounds(qsizetype k, qsizetype& start, qsizetype& end) const {
+    if (lines_.empty()) {  // not laid out yet: one line
+        start = 0;
+        end = trace_.size();
         return;
     }
-    const auto i = static_cast<std::size_t>(std::clamp<qsizetype>(k, 0, NombreDeLignes() - 1));
-    debut = lignes_[i].debut;
-    fin = i + 1 < lignes_.size() ? lignes_[i + 1].debut : trace_.size();
+    const auto i = static_cast<std::size_t>(std::clamp<qsizetype>(k, 0, LineCount() - 1));
+    start = lines_[i].start;
+    end = i + 1 < lines_.size() ? lines_[i + 1].start : trace_.size();
 }
 
-QRect WrappedTextView::RectangleDuCaractere(qsizetype offset) const {
-    if (lignes_.empty() || offset < 0 || offset >= trace_.size()) return {};
-    const qsizetype k = LigneDuCaractere(offset);
-    const Ligne_& l = lignes_[static_cast<std::size_t>(k)];
+QRect WrappedTextView::CharacterRectangle(qsizetype offset) const {
+    if (lines_.empty() || offset < 0 || offset >= trace_.size()) return {};
+    const qsizetype k = LineOfCharacter(offset);
+    const Line_& l = lines_[static_cast<std::size_t>(k)];
     const QFontMetricsF fm(font());
-    const qreal x = fm.horizontalAdvance(trace_.mid(l.debut, std::min(offset, l.fin) - l.debut));
-    const qreal largeur = offset < l.fin ? fm.horizontalAdvance(trace_[offset]) : 0;
-    const int interligne = QFontMetrics(font()).lineSpacing();
-    const int y = static_cast<int>(k) * interligne - verticalScrollBar()->value();
-    const QRect r(static_cast<int>(x), y, static_cast<int>(std::ceil(largeur)), interligne);
+    const qreal x = fm.horizontalAdvance(trace_.mid(l.start, std::min(offset, l.end) - l.start));
+    const qreal width = offset < l.end ? fm.horizontalAdvance(trace_[offset]) : 0;
+    const int lineHeight = QFontMetrics(font()).lineSpacing();
+    const int y = static_cast<int>(k) * lineHeight - verticalScrollBar()->value();
+    const QRect r(static_cast<int>(x), y, static_cast<int>(std::ceil(width)), lineHeight);
     return QRect(viewport()->mapToGlobal(r.topLeft()), r.size());
 }
 
-qsizetype WrappedTextView::CaractereEn(QPoint global) const {
+qsizetype WrappedTextView::CharacterAt(QPoint global) const {
     const QPoint p = viewport()->mapFromGlobal(global);
-    if (lignes_.empty() || !viewport()->rect().contains(p)) return -1;
-    const int interligne = QFontMetrics(font()).lineSpacing();
-    const qint64 k = (static_cast<qint64>(p.y()) + verticalScrollBar()->value()) / interligne;
-    if (k < 0 || k >= static_cast<qint64>(lignes_.size())) return -1;
-    const Ligne_& l = lignes_[static_cast<std::size_t>(k)];
+    if (lines_.empty() || !viewport()->rect().contains(p)) return -1;
+    const int lineHeight = QFontMetrics(font()).lineSpacing();
+    const qint64 k = (static_cast<qint64>(p.y()) + verticalScrollBar()->value()) / lineHeight;
+    if (k < 0 || k >= static_cast<qint64>(lines_.size())) return -1;
+    const Line_& l = lines_[static_cast<std::size_t>(k)];
     const QFontMetricsF fm(font());
     qreal x = 0;
-    for (qsizetype i = l.debut; i < l.fin; ++i) {
+    for (qsizetype i = l.start; i < l.end; ++i) {
         x += fm.horizontalAdvance(trace_[i]);
         if (p.x() < x) return i;
     }
     return -1;
 }
 
-void WrappedTextView::MontrerCaractere(qsizetype offset) {
-    if (lignes_.empty()) return;
-    const int interligne = QFontMetrics(font()).lineSpacing();
-    const qint64 haut = static_cast<qint64>(LigneDuCaractere(offset)) * interligne;
-    QScrollBar* barre = verticalScrollBar();
-    if (haut < barre->value() || haut + interligne > barre->value() + viewport()->height())
-        barre->setValue(static_cast<int>(std::min<qint64>(haut, barre->maximum())));
+void WrappedTextView::ShowCharacter(qsizetype offset) {
+    if (lines_.empty()) return;
+    const int lineHeight = QFontMetrics(font()).lineSpacing();
+    const qint64 high = static_cast<qint64>(LineOfCharacter(offset)) * lineHeight;
+    QScrollBar* scrollBar = verticalScrollBar();
+    if (high < scrollBar->value() || high + lineHeight > scrollBar->value() + viewport()->height())
+        scrollBar->setValue(static_cast<int>(std::min<qint64>(high, scrollBar->maximum())));
 }

@@ -12,31 +12,31 @@ class WrappedTextView final : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
-    explicit WrappedTextView(const QString& texte, QWidget* parent = nullptr);
+    explicit WrappedTextView(const QString& text, QWidget* parent = nullptr);
 
-    const QString& Texte() const { return texte_; }
+    const QString& Text() const { return text_; }
 
     // Chooses the size that shows the text within the limits: as narrow as
-    // its widest line allows, at most largeurMax wide, at most hauteurMax
+    // its widest line allows, at most maxWidth wide, at most maxHeight
     // high (then it scrolls).
-    QSize Ajuster(int largeurMax, int hauteurMax);
+    QSize Fit(int maxWidth, int maxHeight);
 
     // The lines as currently wrapped (as drawn: a tab shows as a blank), for tests.
-    qsizetype NombreDeLignes() const { return static_cast<qsizetype>(lignes_.size()); }
-    QString Ligne(qsizetype k) const;
+    qsizetype LineCount() const { return static_cast<qsizetype>(lines_.size()); }
+    QString Line(qsizetype k) const;
 
     // For the accessible text: the line holding a character (the line
     // break ending a line belongs to it), its bounds, a character's
     // rectangle on screen, the character at a point on screen (-1 if none),
     // and scrolling a character into view.
-    qsizetype LigneDuCaractere(qsizetype offset) const;
-    void BornesDeLaLigne(qsizetype k, qsizetype& debut, qsizetype& fin) const;
-    QRect RectangleDuCaractere(qsizetype offset) const;
-    qsizetype CaractereEn(QPoint global) const;
-    void MontrerCaractere(qsizetype offset);
+    qsizetype LineOfCharacter(qsizetype offset) const;
+    void LineBounds(qsizetype k, qsizetype& start, qsizetype& end) const;
+    QRect CharacterRectangle(qsizetype offset) const;
+    qsizetype CharacterAt(QPoint global) const;
+    void ShowCharacter(qsizetype offset);
 
-    QSize sizeHint() const override { return taille_; }
-    QSize minimumSizeHint() const override { return taille_; }
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSizeHint() const override { return size_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,20 +44,20 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Ligne_ {
-        qsizetype debut;
-        qsizetype fin;
+    struct Line_ {
+        qsizetype start;
+        qsizetype end;
     };
 
     // Wraps the whole text at the given width; returns the widest line.
-    qreal Couper(qreal largeur);
-    qreal Avance(qsizetype i, qsizetype& longueur);
-    void MettreAJourDefilement();
+    qreal Wrap(qreal width);
+    qreal Advance(qsizetype i, qsizetype& length);
+    void UpdateScrolling();
 
-    QString texte_;
+    QString text_;
     QString trace_;  // the text as drawn and wrapped
-    std::vector<Ligne_> lignes_;
-    std::vector<float> avances_;  // per UTF-16 unit, measured on first use
-    qreal largeurCoupe_ = -1;
-    QSize taille_{0, 0};
+    std::vector<Line_> lines_;
+    std::vector<float> advances_;  // per UTF-16 unit, measured on first use
+    qreal wrapWidth_ = -1;
+    QSize size_{0, 0};
 };

@@ -5,10 +5,10 @@
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
-    InitialiserRuntime();
-    ChoisirPlateforme();
+    InitializeRuntime();
+    ChoosePlatform();
     TApplication application(argc, argv);
-    InstallerAccessibilite();
+    InstallAccessibility();
     return application.Run([] {
         Application->Initialize();
         Application->CreateForm(Form1);

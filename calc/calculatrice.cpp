@@ -11,152 +11,152 @@ namespace calc {
 
 namespace {
 
-constexpr std::string_view kLegendes[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+constexpr std::string_view kCaptions[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
                                           ",", "+", "-", "x", "/", "=", "Clear", "CE"};
 
 }  // namespace
 
-std::string_view Legende(Touche touche) { return kLegendes[static_cast<std::size_t>(touche)]; }
+std::string_view Caption(Key key) { return kCaptions[static_cast<std::size_t>(key)]; }
 
-std::optional<Touche> ToucheDeLegende(std::string_view legende) {
-    for (std::size_t i = 0; i < std::size(kLegendes); ++i)
-        if (kLegendes[i] == legende) return static_cast<Touche>(i);
+std::optional<Key> KeyFromCaption(std::string_view caption) {
+    for (std::size_t i = 0; i < std::size(kCaptions); ++i)
+        if (kCaptions[i] == caption) return static_cast<Key>(i);
     return std::nullopt;
 }
 
-Calculatrice::Branchement Calculatrice::Brancher(DisplayText& affichage, std::function<void()> gestionnaire) {
-    Relier(affichage, std::move(gestionnaire));
-    return Branchement(*this, affichage);
+Calculatrice::Connection Calculatrice::Connect(DisplayText& display, std::function<void()> handler) {
+    Attach(display, std::move(handler));
+    return Connection(*this, display);
 }
 
-void Calculatrice::Relier(DisplayText& affichage, std::function<void()> gestionnaire) {
-    Delier();
-    affichage_ = &affichage;
-    if (!gestionnaire) gestionnaire = [this] { EditChiffresChange(); };
-    affichage.SetChangeHandler(std::move(gestionnaire));
+void Calculatrice::Attach(DisplayText& display, std::function<void()> handler) {
+    Detach();
+    display_ = &display;
+    if (!handler) handler = [this] { EditChiffresChange(); };
+    display.SetChangeHandler(std::move(handler));
 }
 
-void Calculatrice::Delier() {
-    if (affichage_ != nullptr) affichage_->SetChangeHandler({});
-    affichage_ = nullptr;
+void Calculatrice::Detach() {
+    if (display_ != nullptr) display_->SetChangeHandler({});
+    display_ = nullptr;
 }
 
 // A tie whose engine has since been given another display has nothing left
 // to let go.
-void Calculatrice::Branchement::Lacher() noexcept {
-    if (moteur_ != nullptr && moteur_->affichage_ == affichage_) moteur_->Delier();
-    moteur_ = nullptr;
-    affichage_ = nullptr;
+void Calculatrice::Connection::Release() noexcept {
+    if (engine_ != nullptr && engine_->display_ == display_) engine_->Detach();
+    engine_ = nullptr;
+    display_ = nullptr;
 }
 
-Calculatrice::Branchement::Branchement(Branchement&& autre) noexcept
-    : moteur_(std::exchange(autre.moteur_, nullptr)), affichage_(std::exchange(autre.affichage_, nullptr)) {}
+Calculatrice::Connection::Connection(Connection&& other) noexcept
+    : engine_(std::exchange(other.engine_, nullptr)), display_(std::exchange(other.display_, nullptr)) {}
 
-Calculatrice::Branchement& Calculatrice::Branchement::operator=(Branchement&& autre) noexcept {
-    if (this != &autre) {
-        Lacher();
-        moteur_ = std::exchange(autre.moteur_, nullptr);
-        affichage_ = std::exchange(autre.affichage_, nullptr);
+Calculatrice::Connection& Calculatrice::Connection::operator=(Connection&& other) noexcept {
+    if (this != &other) {
+        Release();
+        engine_ = std::exchange(other.engine_, nullptr);
+        display_ = std::exchange(other.display_, nullptr);
     }
     return *this;
 }
 
-Calculatrice::Branchement::~Branchement() { Lacher(); }
+Calculatrice::Connection::~Connection() { Release(); }
 
-void Calculatrice::Appuyer(Touche touche) {
-    switch (touche) {
-        case Touche::Zero:
-        case Touche::Un:
-        case Touche::Deux:
-        case Touche::Trois:
-        case Touche::Quatre:
-        case Touche::Cinq:
-        case Touche::Six:
-        case Touche::Sept:
-        case Touche::Huit:
-        case Touche::Neuf:
-        case Touche::Virgule: ToucheChiffre(Legende(touche).front()); return;
-        case Touche::Plus:
-        case Touche::Moins:
-        case Touche::Mult:
-        case Touche::Div: ToucheOperateur(Legende(touche)); return;
-        case Touche::Resultat: ToucheResultat(); return;
-        case Touche::Efface: ToucheEfface(); return;
-        case Touche::CE: ToucheCE(); return;
+void Calculatrice::Press(Key key) {
+    switch (key) {
+        case Key::Zero:
+        case Key::One:
+        case Key::Two:
+        case Key::Three:
+        case Key::Four:
+        case Key::Five:
+        case Key::Six:
+        case Key::Seven:
+        case Key::Eight:
+        case Key::Nine:
+        case Key::Virgule: DigitKey(Caption(key).front()); return;
+        case Key::Plus:
+        case Key::Moins:
+        case Key::Mult:
+        case Key::Div: OperatorKey(Caption(key)); return;
+        case Key::Resultat: ResultatKey(); return;
+        case Key::Efface: EffaceKey(); return;
+        case Key::CE: CEKey(); return;
     }
 }
 
-void Calculatrice::Ranger(double& operande, Extended valeur) {
+void Calculatrice::Store(double& operand, Extended value) {
     // From halfway between the largest double and 2^1024 on, rounding to
     // nearest gives infinity: that is where storing into a double overflows.
-    Fautes fautes = 0;
-    const double arrondi = VersDouble(valeur, &fautes);
-    if ((fautes & kFauteDepassement) || valeur.EstInfini()) throw EOverflow();
-    operande = arrondi;
+    Faults faults = 0;
+    const double rounded = ToDouble(value, &faults);
+    if ((faults & kFaultOverflow) || value.IsInfinite()) throw EOverflow();
+    operand = rounded;
 }
 
-Extended Calculatrice::Convertir() const { return TexteVersNombre(affichage_->Read(), separateur_); }
+Extended Calculatrice::Convert() const { return TexteVersNombre(display_->Read(), separator_); }
 
-void Calculatrice::ToucheChiffre(char k) {
-    if (ResultatAffiche == 0) affichage_->Write(affichage_->Read() + k);
-    Ranger(Nombre2, Convertir());
+void Calculatrice::DigitKey(char k) {
+    if (ResultatAffiche == 0) display_->Write(display_->Read() + k);
+    Store(Nombre2, Convert());
     if (ResultatAffiche == 1) {
-        affichage_->Write(std::string());
-        affichage_->Write(std::string(1, k));
+        display_->Write(std::string());
+        display_->Write(std::string(1, k));
         ResultatAffiche = 0;
     }
 }
 
-void Calculatrice::ToucheOperateur(std::string_view o) {
-    Ranger(Nombre1, Convertir());
+void Calculatrice::OperatorKey(std::string_view o) {
+    Store(Nombre1, Convert());
     Operateur = o;
     ResultatAffiche = 0;
-    affichage_->Write(std::string());
+    display_->Write(std::string());
 }
 
-void Calculatrice::AfficherPuisRanger(Extended resultat) {
-    affichage_->Write(NombreVersTexte(resultat, separateur_));
-    Ranger(Nombre1, resultat);
+void Calculatrice::DisplayThenStore(Extended result) {
+    display_->Write(NombreVersTexte(result, separator_));
+    Store(Nombre1, result);
 }
 
-void Calculatrice::ToucheResultat() {
+void Calculatrice::ResultatKey() {
     ResultatAffiche = 1;
     // Each result is computed afresh from the operands, which stay doubles:
     // one extended operation, one rounding.
     const Extended a = Nombre1;
     const Extended b = Nombre2;
-    if (Operateur == "+") AfficherPuisRanger(a + b);
-    if (Operateur == "-") AfficherPuisRanger(a - b);
-    if (Operateur == "x") AfficherPuisRanger(a * b);
+    if (Operateur == "+") DisplayThenStore(a + b);
+    if (Operateur == "-") DisplayThenStore(a - b);
+    if (Operateur == "x") DisplayThenStore(a * b);
     if (Operateur == "/") {
         // The guard looks at the text shown, not at the divisor.
-        if (affichage_->Read() == "0") {
-            affichage_->Write("Math. error");
+        if (display_->Read() == "0") {
+            display_->Write("Math. error");
         } else {
             if (b == 0) {
                 if (a == 0) throw EInvalidOp();
                 throw EZeroDivide();
             }
-            AfficherPuisRanger(a / b);
+            DisplayThenStore(a / b);
         }
     }
 }
 
-void Calculatrice::ToucheEfface() {
+void Calculatrice::EffaceKey() {
     ResultatAffiche = 0;
-    affichage_->Write(std::string());
+    display_->Write(std::string());
     Nombre1 = 0;
     Nombre2 = 0;
 }
 
-void Calculatrice::ToucheCE() {
+void Calculatrice::CEKey() {
     ResultatAffiche = 0;
-    affichage_->Write(std::string());
+    display_->Write(std::string());
 }
 
 void Calculatrice::EditChiffresChange() {
-    if (affichage_->Read() == "A..Z") affichage_->Write("Text error");
-    if (affichage_->Read() == "a..z") affichage_->Write("Text error");
+    if (display_->Read() == "A..Z") display_->Write("Text error");
+    if (display_->Read() == "a..z") display_->Write("Text error");
 }
 
 }  // namespace calc

@@ -17,56 +17,56 @@ namespace calc {
 
 // The eighteen keys, named after their buttons. The fuzz target's encoding
 // numbers them in this order.
-enum class Touche : std::uint8_t {
-    Zero, Un, Deux, Trois, Quatre, Cinq, Six, Sept, Huit, Neuf,
+enum class Key : std::uint8_t {
+    Zero, One, Two, Three, Four, Five, Six, Seven, Eight, Nine,
     Virgule, Plus, Moins, Mult, Div, Resultat, Efface, CE,
 };
 
 // "0".."9", ",", "+", "-", "x", "/", "=", "Clear", "CE".
-std::string_view Legende(Touche touche);
+std::string_view Caption(Key key);
 // The key with that caption, exactly, if there is one.
-std::optional<Touche> ToucheDeLegende(std::string_view legende);
+std::optional<Key> KeyFromCaption(std::string_view caption);
 
 class Calculatrice {
 public:
-    // The display is given at once, or later through Brancher (the window's
+    // The display is given at once, or later through Connect (the window's
     // engine exists before its edit field); no key may come before it.
-    Calculatrice(DisplayText& affichage, const char& separateurDecimal) : separateur_(separateurDecimal) {
-        Relier(affichage, {});
+    Calculatrice(DisplayText& display, const char& separateurDecimal) : separator_(separateurDecimal) {
+        Attach(display, {});
     }
-    explicit Calculatrice(const char& separateurDecimal) : separateur_(separateurDecimal) {}
+    explicit Calculatrice(const char& separateurDecimal) : separator_(separateurDecimal) {}
     // The display's change handler refers to this object.
     Calculatrice(const Calculatrice&) = delete;
     Calculatrice& operator=(const Calculatrice&) = delete;
 
-    // The tie between the engine and a display given through Brancher, held
+    // The tie between the engine and a display given through Connect, held
     // by whoever owns the display: when it goes, the engine lets the display
     // go and the display loses its handler, so neither keeps a dangling
     // reference to the other.
-    class Branchement {
+    class Connection {
     public:
-        Branchement() = default;
-        Branchement(Branchement&& autre) noexcept;
-        Branchement& operator=(Branchement&& autre) noexcept;
-        ~Branchement();
+        Connection() = default;
+        Connection(Connection&& other) noexcept;
+        Connection& operator=(Connection&& other) noexcept;
+        ~Connection();
 
     private:
         friend class Calculatrice;
-        Branchement(Calculatrice& moteur, DisplayText& affichage) : moteur_(&moteur), affichage_(&affichage) {}
-        void Lacher() noexcept;
-        Calculatrice* moteur_ = nullptr;
-        DisplayText* affichage_ = nullptr;
+        Connection(Calculatrice& engine, DisplayText& display) : engine_(&engine), display_(&display) {}
+        void Release() noexcept;
+        Calculatrice* engine_ = nullptr;
+        DisplayText* display_ = nullptr;
     };
 
-    // Takes affichage as the display and sets its change handler, in one
-    // step: the display check, or gestionnaire where the holder runs its
+    // Takes display as the display and sets its change handler, in one
+    // step: the display check, or handler where the holder runs its
     // events its own way (the window's handler runs the check under the
     // event guard). Nothing else sets a display's handler, so the display
     // cannot be bound without one, nor have it replaced afterwards.
-    [[nodiscard]] Branchement Brancher(DisplayText& affichage, std::function<void()> gestionnaire = {});
+    [[nodiscard]] Connection Connect(DisplayText& display, std::function<void()> handler = {});
 
     // The one way a key is pressed. Errors leave it at the failing step.
-    void Appuyer(Touche touche);
+    void Press(Key key);
 
     // The display check, run on every change of the text.
     void EditChiffresChange();
@@ -78,24 +78,24 @@ public:
 
 private:
     // "0" to "9" and ",": k is the key's caption.
-    void ToucheChiffre(char k);
+    void DigitKey(char k);
     // "+", "-", "x", "/".
-    void ToucheOperateur(std::string_view o);
-    void ToucheResultat();  // "="
-    void ToucheEfface();    // "Clear"
-    void ToucheCE();        // "CE"
+    void OperatorKey(std::string_view o);
+    void ResultatKey();  // "="
+    void EffaceKey();    // "Clear"
+    void CEKey();        // "CE"
 
     // Rounds to the nearest double; throws EOverflow, leaving the operand as
     // it was, when that double would be beyond the largest finite one.
-    static void Ranger(double& operande, Extended valeur);
-    Extended Convertir() const;
-    void AfficherPuisRanger(Extended resultat);
+    static void Store(double& operand, Extended value);
+    Extended Convert() const;
+    void DisplayThenStore(Extended resultat);
 
-    void Relier(DisplayText& affichage, std::function<void()> gestionnaire);
-    void Delier();
+    void Attach(DisplayText& display, std::function<void()> handler);
+    void Detach();
 
-    DisplayText* affichage_ = nullptr;
-    const char& separateur_;
+    DisplayText* display_ = nullptr;
+    const char& separator_;
 };
 
 }  // namespace calc

@@ -21,27 +21,27 @@ public:
     virtual ~DisplayText() = default;
 
     // The text as last changed, held here so that reading costs nothing.
-    const std::string& Read() const { return texte_; }
+    const std::string& Read() const { return text_; }
 
-    void Write(const std::string& texte) {
-        if (texte == texte_) return;
-        texte_ = texte;
-        Montrer(texte_);
-        Changement();
+    void Write(const std::string& text) {
+        if (text == text_) return;
+        text_ = text;
+        Show(text_);
+        Changed();
     }
 
 protected:
     // Shows a text the program wrote: called inside Write once the text is
     // held, before the change handler runs.
-    virtual void Montrer(const std::string& texte) = 0;
+    virtual void Show(const std::string& text) = 0;
 
     // A holder the user edits reports each edit here, with the text as the
     // engine reads it: it is taken as a Write would take it, without being
     // shown back.
-    void EditionDeLUtilisateur(std::string texte) {
-        if (texte == texte_) return;
-        texte_ = std::move(texte);
-        Changement();
+    void UserEdit(std::string text) {
+        if (text == text_) return;
+        text_ = std::move(text);
+        Changed();
     }
 
 private:
@@ -49,14 +49,14 @@ private:
     // it, when it is given the display: its display check, under the guard
     // its caller gave.
     friend class Calculatrice;
-    void SetChangeHandler(std::function<void()> gestionnaire) { gestionnaire_ = std::move(gestionnaire); }
+    void SetChangeHandler(std::function<void()> handler) { handler_ = std::move(handler); }
 
-    void Changement() {
-        if (gestionnaire_) gestionnaire_();
+    void Changed() {
+        if (handler_) handler_();
     }
 
-    std::string texte_;
-    std::function<void()> gestionnaire_;
+    std::string text_;
+    std::function<void()> handler_;
 };
 
 // Holder used without a window: by calc-replay, tests, benchmarks, fuzzers.
@@ -66,7 +66,7 @@ public:
     long Changes() const { return changes_; }
 
 private:
-    void Montrer(const std::string&) override { ++changes_; }
+    void Show(const std::string&) override { ++changes_; }
 
     long changes_ = 0;
 };

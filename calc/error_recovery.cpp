@@ -4,11 +4,11 @@
 
 namespace calc {
 
-bool RemettreEnEtatApres(const Exception& erreur) {
-    if (dynamic_cast<const EMathError*>(&erreur) == nullptr) return true;
-    const bool parDefaut = EnvironnementFlottantParDefaut();
-    RetablirEnvironnementFlottant();
-    return parDefaut;
+bool RecoverAfter(const Exception& error) {
+    if (dynamic_cast<const EMathError*>(&error) == nullptr) return true;
+    const bool byDefault = FloatingPointEnvironmentIsDefault();
+    RestoreFloatingPointEnvironment();
+    return byDefault;
 }
 
 }  // namespace calc

@@ -11,6 +11,6 @@ namespace calc {
 // Returns whether the environment was at its defaults when the error was
 // caught. Only a fault (EMathError) is looked at and repaired; any other
 // error leaves the environment alone and answers true.
-bool RemettreEnEtatApres(const Exception& erreur);
+bool RecoverAfter(const Exception& error);
 
 }  // namespace calc

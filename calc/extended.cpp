@@ -9,162 +9,162 @@ namespace calc {
 
 namespace detail {
 
-Arrondi ArrondirSousNormal(int precision, int champ, std::uint64_t sig, std::uint64_t extra) {
+Rounded RoundSubnormal(int precision, int field, std::uint64_t sig, std::uint64_t extra) {
     // Tiny after rounding: rounded to `precision` bits with an unbounded
     // exponent, the value would still be below the smallest normal. Only an
     // all-ones significand rounding up reaches it from field 0.
-    const std::uint64_t tousUns = ~std::uint64_t{0} >> (64 - precision);
-    const bool arrondiSansBorneMonte = sig == tousUns && extra >= Extended::kBitEntier;
-    const bool minuscule = champ < 0 || !arrondiSansBorneMonte;
-    const int decalage = 1 - champ;  // >= 1
-    const std::uint64_t collant = extra != 0 ? 1 : 0;
-    if (decalage < 64) {
-        extra = (sig << (64 - decalage)) | collant;
-        sig >>= decalage;
-    } else if (decalage == 64) {
-        extra = sig | collant;
+    const std::uint64_t allOnes = ~std::uint64_t{0} >> (64 - precision);
+    const bool roundsUpUnbounded = sig == allOnes && extra >= Extended::kIntegerBit;
+    const bool tiny = field < 0 || !roundsUpUnbounded;
+    const int shift = 1 - field;  // >= 1
+    const std::uint64_t sticky = extra != 0 ? 1 : 0;
+    if (shift < 64) {
+        extra = (sig << (64 - shift)) | sticky;
+        sig >>= shift;
+    } else if (shift == 64) {
+        extra = sig | sticky;
         sig = 0;
     } else {
         extra = 1;  // sig is nonzero
         sig = 0;
     }
-    Fautes fautes = extra != 0 ? kFauteInexact : Fautes{0};
-    if (MonteAuPlusPres(sig, extra)) ++sig;
-    if (minuscule && fautes) fautes |= kFauteSousDepassement;
+    Faults faults = extra != 0 ? kFaultInexact : Faults{0};
+    if (RoundsUpToNearest(sig, extra)) ++sig;
+    if (tiny && faults) faults |= kFaultUnderflow;
     // A carry into the integer bit makes it the smallest normal.
-    const std::uint64_t tete = std::uint64_t{1} << (precision - 1);
-    return {(sig & tete) ? 1 : 0, sig, fautes};
+    const std::uint64_t head = std::uint64_t{1} << (precision - 1);
+    return {(sig & head) ? 1 : 0, sig, faults};
 }
 
 }  // namespace detail
 
 namespace {
 
-using u128 = Naturel128;
-using detail::Deballe;
-using detail::Deballer;
-using detail::kIndefini;
+using u128 = Uint128;
+using detail::Unpacked;
+using detail::Unpack;
+using detail::kIndefinite;
 
 // Both operands finite; b's sign already flipped for a subtraction.
-Resultat AdditionnerFinis(Extended a, Extended b) {
-    Deballe x = Deballer(a), y = Deballer(b);
-    if (x.nul && y.nul) return {Extended::Champs(x.negatif && y.negatif, 0, 0), 0};
-    if (y.nul) return ArrondirEtRanger(x.negatif, x.champ, x.sig, 0);
-    if (x.nul) return ArrondirEtRanger(y.negatif, y.champ, y.sig, 0);
-    if (y.champ > x.champ || (y.champ == x.champ && y.sig > x.sig)) std::swap(x, y);  // |x| >= |y|
-    const int ecart = x.champ - y.champ;
-    const u128 grand = static_cast<u128>(x.sig) << 64;
-    u128 petit;
-    if (ecart == 0) {
-        petit = static_cast<u128>(y.sig) << 64;
-    } else if (ecart < 128) {
-        const u128 complet = static_cast<u128>(y.sig) << 64;
-        petit = complet >> ecart;
-        if ((petit << ecart) != complet) petit |= 1;  // sticky
+Result AddFinite(Extended a, Extended b) {
+    Unpacked x = Unpack(a), y = Unpack(b);
+    if (x.zero && y.zero) return {Extended::FromFields(x.negative && y.negative, 0, 0), 0};
+    if (y.zero) return RoundAndPack(x.negative, x.field, x.sig, 0);
+    if (x.zero) return RoundAndPack(y.negative, y.field, y.sig, 0);
+    if (y.field > x.field || (y.field == x.field && y.sig > x.sig)) std::swap(x, y);  // |x| >= |y|
+    const int gap = x.field - y.field;
+    const u128 larger = static_cast<u128>(x.sig) << 64;
+    u128 smaller;
+    if (gap == 0) {
+        smaller = static_cast<u128>(y.sig) << 64;
+    } else if (gap < 128) {
+        const u128 full = static_cast<u128>(y.sig) << 64;
+        smaller = full >> gap;
+        if ((smaller << gap) != full) smaller |= 1;  // sticky
     } else {
-        petit = 1;
+        smaller = 1;
     }
-    int champ = x.champ;
-    u128 somme;
-    if (x.negatif == y.negatif) {
-        somme = grand + petit;
-        if (somme < grand) {  // carry out of bit 127
-            const bool perdu = (somme & 1) != 0;
-            somme = (somme >> 1) | (static_cast<u128>(1) << 127) | (perdu ? 1 : 0);
-            ++champ;
+    int field = x.field;
+    u128 sum;
+    if (x.negative == y.negative) {
+        sum = larger + smaller;
+        if (sum < larger) {  // carry out of bit 127
+            const bool lost = (sum & 1) != 0;
+            sum = (sum >> 1) | (static_cast<u128>(1) << 127) | (lost ? 1 : 0);
+            ++field;
         }
     } else {
-        somme = grand - petit;
-        if (somme == 0) return {Extended(), 0};  // x - x is +0 when rounding to nearest
-        const std::uint64_t haut = Haut(somme);
-        const int decalage = haut != 0 ? std::countl_zero(haut) : 64 + std::countl_zero(static_cast<std::uint64_t>(somme));
-        // With ecart >= 2 at most one place is lost and the sticky bit stays
-        // below; with ecart <= 1 nothing was shifted out.
-        somme <<= decalage;
-        champ -= decalage;
+        sum = larger - smaller;
+        if (sum == 0) return {Extended(), 0};  // x - x is +0 when rounding to nearest
+        const std::uint64_t high = High(sum);
+        const int shift = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(sum));
+        // With gap >= 2 at most one place is lost and the sticky bit stays
+        // below; with gap <= 1 nothing was shifted out.
+        sum <<= shift;
+        field -= shift;
     }
-    return ArrondirEtRanger(x.negatif, champ, Haut(somme), static_cast<std::uint64_t>(somme));
+    return RoundAndPack(x.negative, field, High(sum), static_cast<std::uint64_t>(sum));
 }
 
-Resultat AdditionnerSignes(Extended a, Extended b) {
-    if (a.EstNan() || b.EstNan()) return detail::PropagerNan(a, b);
-    if (a.EstInfini() || b.EstInfini()) {
-        if (a.EstInfini() && b.EstInfini() && a.Negatif() != b.Negatif()) return {kIndefini, kFauteInvalide};
-        return {a.EstInfini() ? a : b, 0};
+Result AddSigned(Extended a, Extended b) {
+    if (a.IsNan() || b.IsNan()) return detail::PropagateNan(a, b);
+    if (a.IsInfinite() || b.IsInfinite()) {
+        if (a.IsInfinite() && b.IsInfinite() && a.Negative() != b.Negative()) return {kIndefinite, kFaultInvalid};
+        return {a.IsInfinite() ? a : b, 0};
     }
-    return AdditionnerFinis(a, b);
+    return AddFinite(a, b);
 }
 
 }  // namespace
 
-int Extended::ExposantBinaire() const { return Deballer(*this).champ - kBiais; }
+int Extended::BinaryExponent() const { return Unpack(*this).field - kBias; }
 
-Resultat AdditionnerGeneral(Extended a, Extended b) { return AdditionnerSignes(a, b); }
+Result AddGeneral(Extended a, Extended b) { return AddSigned(a, b); }
 
-Resultat Soustraire(Extended a, Extended b) {
-    if (a.EstNan() || b.EstNan()) return detail::PropagerNan(a, b);
-    return AdditionnerSignes(a, -b);
+Result Subtract(Extended a, Extended b) {
+    if (a.IsNan() || b.IsNan()) return detail::PropagateNan(a, b);
+    return AddSigned(a, -b);
 }
 
-Resultat MultiplierGeneral(Extended a, Extended b) {
-    if (a.EstNan() || b.EstNan()) return detail::PropagerNan(a, b);
-    const bool negatif = a.Negatif() != b.Negatif();
-    if (a.EstInfini() || b.EstInfini()) {
-        if (a.EstNul() || b.EstNul()) return {kIndefini, kFauteInvalide};
-        return {detail::Infini(negatif), 0};
+Result MultiplyGeneral(Extended a, Extended b) {
+    if (a.IsNan() || b.IsNan()) return detail::PropagateNan(a, b);
+    const bool negative = a.Negative() != b.Negative();
+    if (a.IsInfinite() || b.IsInfinite()) {
+        if (a.IsZero() || b.IsZero()) return {kIndefinite, kFaultInvalid};
+        return {detail::Infinity(negative), 0};
     }
-    const Deballe x = Deballer(a), y = Deballer(b);
-    if (x.nul || y.nul) return {Extended::Champs(negatif, 0, 0), 0};
-    return detail::MultiplierSignificandes(negatif, x.champ + y.champ - Extended::kBiais, x.sig, y.sig);
+    const Unpacked x = Unpack(a), y = Unpack(b);
+    if (x.zero || y.zero) return {Extended::FromFields(negative, 0, 0), 0};
+    return detail::MultiplySignificands(negative, x.field + y.field - Extended::kBias, x.sig, y.sig);
 }
 
-Resultat DiviserGeneral(Extended a, Extended b) {
-    if (a.EstNan() || b.EstNan()) return detail::PropagerNan(a, b);
-    const bool negatif = a.Negatif() != b.Negatif();
-    if (a.EstInfini()) {
-        if (b.EstInfini()) return {kIndefini, kFauteInvalide};
-        return {detail::Infini(negatif), 0};
+Result DivideGeneral(Extended a, Extended b) {
+    if (a.IsNan() || b.IsNan()) return detail::PropagateNan(a, b);
+    const bool negative = a.Negative() != b.Negative();
+    if (a.IsInfinite()) {
+        if (b.IsInfinite()) return {kIndefinite, kFaultInvalid};
+        return {detail::Infinity(negative), 0};
     }
-    if (b.EstInfini()) return {Extended::Champs(negatif, 0, 0), 0};
-    const Deballe x = Deballer(a), y = Deballer(b);
-    if (y.nul) {
-        if (x.nul) return {kIndefini, kFauteInvalide};
-        return {detail::Infini(negatif), kFauteDivisionParZero};
+    if (b.IsInfinite()) return {Extended::FromFields(negative, 0, 0), 0};
+    const Unpacked x = Unpack(a), y = Unpack(b);
+    if (y.zero) {
+        if (x.zero) return {kIndefinite, kFaultInvalid};
+        return {detail::Infinity(negative), kFaultDivideByZero};
     }
-    if (x.nul) return {Extended::Champs(negatif, 0, 0), 0};
-    return detail::DiviserSignificandes(negatif, x.champ - y.champ + Extended::kBiais, x.sig, y.sig);
+    if (x.zero) return {Extended::FromFields(negative, 0, 0), 0};
+    return detail::DivideSignificands(negative, x.field - y.field + Extended::kBias, x.sig, y.sig);
 }
 
-Resultat ArrondirEntierGeneral(Extended x) {
-    if (x.EstNan()) return detail::PropagerNan(x);
-    if (x.EstInfini()) return {x, 0};
-    const Deballe d = Deballer(x);
-    const int e = d.champ - Extended::kBiais;
-    if (d.nul || e >= 63) return {x, 0};
-    if (e < -1) return {Extended::Champs(d.negatif, 0, 0), kFauteInexact};
-    return detail::ArrondirEntierSignificande(d.negatif, e, d.sig);
+Result RoundToIntegerGeneral(Extended x) {
+    if (x.IsNan()) return detail::PropagateNan(x);
+    if (x.IsInfinite()) return {x, 0};
+    const Unpacked d = Unpack(x);
+    const int e = d.field - Extended::kBias;
+    if (d.zero || e >= 63) return {x, 0};
+    if (e < -1) return {Extended::FromFields(d.negative, 0, 0), kFaultInexact};
+    return detail::RoundSignificandToInteger(d.negative, e, d.sig);
 }
 
-std::uint64_t VersNaturel(Extended x) {
-    const Deballe d = Deballer(x);
-    const int e = d.champ - Extended::kBiais;
-    if (d.nul || e < 0) return 0;
+std::uint64_t ToUnsigned(Extended x) {
+    const Unpacked d = Unpack(x);
+    const int e = d.field - Extended::kBias;
+    if (d.zero || e < 0) return 0;
     return d.sig >> (63 - e);
 }
 
-double VersDoubleGeneral(Extended x, Fautes* fautes) {
-    Fautes f = 0;
+double ToDoubleGeneral(Extended x, Faults* faults) {
+    Faults f = 0;
     double d;
-    if (x.EstNan()) {
-        d = detail::NanVersDouble(x, f);
-    } else if (x.EstInfini()) {
-        d = x.Negatif() ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (x.IsNan()) {
+        d = detail::NanToDouble(x, f);
+    } else if (x.IsInfinite()) {
+        d = x.Negative() ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     } else {
-        const Deballe u = Deballer(x);
-        if (!u.nul) return detail::ArrondirEnDouble(u.negatif, u.champ, u.sig, 0, fautes);
-        d = x.Negatif() ? -0.0 : 0.0;
+        const Unpacked u = Unpack(x);
+        if (!u.zero) return detail::RoundToDouble(u.negative, u.field, u.sig, 0, faults);
+        d = x.Negative() ? -0.0 : 0.0;
     }
-    if (fautes) *fautes = f;
+    if (faults) *faults = f;
     return d;
 }
 

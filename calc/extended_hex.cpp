@@ -5,126 +5,126 @@
 
 namespace calc {
 
-std::string EcrireHexa(Extended x) {
+std::string WriteHex(Extended x) {
     std::string out;
-    if (x.Negatif()) out += '-';
-    if (x.EstInfini()) return out + "inf";
-    if (x.EstNan()) {
+    if (x.Negative()) out += '-';
+    if (x.IsInfinite()) return out + "inf";
+    if (x.IsNan()) {
         // Refused encodings print as NaNs too, and without a sign when positive.
         return out + "nan";
     }
-    static constexpr char kChiffres[] = "0123456789abcdef";
-    const std::uint64_t sig = x.Significande();
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const std::uint64_t sig = x.Significand();
     out += "0x";
-    out += kChiffres[sig >> 60];
-    std::uint64_t reste = sig << 4;
-    if (reste != 0) {
+    out += kDigits[sig >> 60];
+    std::uint64_t remainder = sig << 4;
+    if (remainder != 0) {
         out += '.';
-        while (reste != 0) {
-            out += kChiffres[reste >> 60];
-            reste <<= 4;
+        while (remainder != 0) {
+            out += kDigits[remainder >> 60];
+            remainder <<= 4;
         }
     }
-    int exposant;
-    if (x.Exposant() == 0) {
-        exposant = sig == 0 ? 0 : 1 - Extended::kBiais - 3;
+    int exponent;
+    if (x.Exponent() == 0) {
+        exponent = sig == 0 ? 0 : 1 - Extended::kBias - 3;
     } else {
-        exposant = x.Exposant() - Extended::kBiais - 3;
+        exponent = x.Exponent() - Extended::kBias - 3;
     }
     out += 'p';
-    out += exposant < 0 ? '-' : '+';
-    out += std::to_string(exposant < 0 ? -exposant : exposant);
+    out += exponent < 0 ? '-' : '+';
+    out += std::to_string(exponent < 0 ? -exponent : exponent);
     return out;
 }
 
 namespace {
 
-char Minuscule(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool CommencePar(std::string_view texte, std::string_view mot) {
-    if (texte.size() < mot.size()) return false;
-    for (std::size_t i = 0; i < mot.size(); ++i)
-        if (Minuscule(texte[i]) != mot[i]) return false;
+bool StartsWith(std::string_view text, std::string_view word) {
+    if (text.size() < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (ToLower(text[i]) != word[i]) return false;
     return true;
 }
 
-int ValeurHexa(char c) {
+int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
-    c = Minuscule(c);
+    c = ToLower(c);
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
 }  // namespace
 
-std::optional<Extended> LireHexa(std::string_view texte) {
+std::optional<Extended> ReadHex(std::string_view text) {
     std::size_t i = 0;
-    while (i < texte.size() && (texte[i] == ' ' || texte[i] == '\t' || texte[i] == '\n')) ++i;
-    bool negatif = false;
-    if (i < texte.size() && (texte[i] == '+' || texte[i] == '-')) negatif = texte[i++] == '-';
-    const std::string_view reste = texte.substr(i);
-    if (reste.size() == 3 && CommencePar(reste, "inf")) return negatif ? -Extended(HUGE_VAL) : Extended(HUGE_VAL);
-    if (reste.size() == 8 && CommencePar(reste, "infinity")) return negatif ? -Extended(HUGE_VAL) : Extended(HUGE_VAL);
-    if (reste.size() == 3 && CommencePar(reste, "nan"))
-        return Extended::Champs(negatif, Extended::kExposantMax, 0xC000000000000000);
-    if (!CommencePar(reste, "0x")) return std::nullopt;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const std::string_view remainder = text.substr(i);
+    if (remainder.size() == 3 && StartsWith(remainder, "inf")) return negative ? -Extended(HUGE_VAL) : Extended(HUGE_VAL);
+    if (remainder.size() == 8 && StartsWith(remainder, "infinity")) return negative ? -Extended(HUGE_VAL) : Extended(HUGE_VAL);
+    if (remainder.size() == 3 && StartsWith(remainder, "nan"))
+        return Extended::FromFields(negative, Extended::kMaxExponent, 0xC000000000000000);
+    if (!StartsWith(remainder, "0x")) return std::nullopt;
     i += 2;
 
     // The first 128 significant bits, anything nonzero beyond them kept as a
     // sticky bit.
-    Naturel128 bitsLus = 0;
-    int nombreBits = 0;
-    bool colle = false;
-    std::int64_t decalage = 0;  // binary exponent of the last bit kept
-    bool chiffres = false, point = false;
-    for (; i < texte.size(); ++i) {
-        const char c = texte[i];
+    Uint128 bitsRead = 0;
+    int bitCount = 0;
+    bool pasted = false;
+    std::int64_t shift = 0;  // binary exponent of the last bit kept
+    bool digitChars = false, point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '.' && !point) {
             point = true;
             continue;
         }
-        const int v = ValeurHexa(c);
+        const int v = HexValue(c);
         if (v < 0) break;
-        chiffres = true;
+        digitChars = true;
         for (int b = 3; b >= 0; --b) {
             const unsigned bit = (static_cast<unsigned>(v) >> b) & 1;
-            if (point) --decalage;
-            if (nombreBits == 0 && bit == 0) continue;  // leading zeros
-            if (nombreBits < 128) {
-                bitsLus = (bitsLus << 1) | bit;
-                ++nombreBits;
+            if (point) --shift;
+            if (bitCount == 0 && bit == 0) continue;  // leading zeros
+            if (bitCount < 128) {
+                bitsRead = (bitsRead << 1) | bit;
+                ++bitCount;
             } else {
-                colle |= bit != 0;
-                ++decalage;
+                pasted |= bit != 0;
+                ++shift;
             }
         }
     }
-    if (!chiffres) return std::nullopt;
-    std::int64_t exposant = 0;
-    if (i < texte.size() && (texte[i] == 'p' || texte[i] == 'P')) {
+    if (!digitChars) return std::nullopt;
+    std::int64_t exponent = 0;
+    if (i < text.size() && (text[i] == 'p' || text[i] == 'P')) {
         ++i;
-        bool expNegatif = false;
-        if (i < texte.size() && (texte[i] == '+' || texte[i] == '-')) expNegatif = texte[i++] == '-';
-        bool un = false;
-        for (; i < texte.size() && texte[i] >= '0' && texte[i] <= '9'; ++i) {
-            un = true;
-            if (exposant < 1'000'000) exposant = exposant * 10 + (texte[i] - '0');
+        bool expNegative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) expNegative = text[i++] == '-';
+        bool one = false;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            one = true;
+            if (exponent < 1'000'000) exponent = exponent * 10 + (text[i] - '0');
         }
-        if (!un) return std::nullopt;
-        if (expNegatif) exposant = -exposant;
+        if (!one) return std::nullopt;
+        if (expNegative) exponent = -exponent;
     }
-    if (i != texte.size()) return std::nullopt;
-    if (nombreBits == 0) return negatif ? -Extended() : Extended();
+    if (i != text.size()) return std::nullopt;
+    if (bitCount == 0) return negative ? -Extended() : Extended();
 
-    // value = bitsLus * 2^(decalage + exposant); bring its leading bit to 127.
-    bitsLus <<= 128 - nombreBits;
-    std::int64_t e = decalage + exposant + nombreBits - 1;  // value = 1.xxx * 2^e
+    // value = bitsRead * 2^(shift + exponent); bring its leading bit to 127.
+    bitsRead <<= 128 - bitCount;
+    std::int64_t e = shift + exponent + bitCount - 1;  // value = 1.xxx * 2^e
     if (e > 100000) e = 100000;
     if (e < -100000) e = -100000;
-    auto bas = static_cast<std::uint64_t>(bitsLus);
-    if (colle) bas |= 1;
-    return ArrondirEtRanger(negatif, static_cast<int>(e) + Extended::kBiais, Haut(bitsLus), bas)
-        .valeur;
+    auto low = static_cast<std::uint64_t>(bitsRead);
+    if (pasted) low |= 1;
+    return RoundAndPack(negative, static_cast<int>(e) + Extended::kBias, High(bitsRead), low)
+        .value;
 }
 
 }  // namespace calc

@@ -12,12 +12,12 @@
 
 namespace calc {
 
-std::string EcrireHexa(Extended x);
+std::string WriteHex(Extended x);
 
 // "[blanks][sign]0x<hex digits>[.<hex digits>][p[sign]<decimal digits>]",
 // "inf", "infinity" or "nan" (any case), rounded once to the nearest
 // extended value (ties to even, gradual underflow, infinity past the top),
 // as strtold reads them on the x87. The whole text must be used.
-std::optional<Extended> LireHexa(std::string_view texte);
+std::optional<Extended> ReadHex(std::string_view text);
 
 }  // namespace calc

@@ -14,39 +14,39 @@ namespace calc::detail {
 
 // The default NaN (the x87's "real indefinite"): what an invalid operation
 // without a NaN operand returns.
-inline constexpr Extended kIndefini = Extended::Champs(true, Extended::kExposantMax, 0xC000000000000000);
+inline constexpr Extended kIndefinite = Extended::FromFields(true, Extended::kMaxExponent, 0xC000000000000000);
 
-constexpr Extended Infini(bool negatif) { return Extended::Champs(negatif, Extended::kExposantMax, Extended::kBitEntier); }
+constexpr Extended Infinity(bool negative) { return Extended::FromFields(negative, Extended::kMaxExponent, Extended::kIntegerBit); }
 
-// A finite operand taken apart: its value is sig * 2^(champ - kBiais - 63),
-// sig normalised (integer bit set) unless the value is zero, champ the
+// A finite operand taken apart: its value is sig * 2^(field - kBias - 63),
+// sig normalised (integer bit set) unless the value is zero, field the
 // exponent field it would have with an unbounded exponent (<= 0 for a
 // denormal).
-struct Deballe {
-    bool negatif;
-    bool nul;
-    int champ;
+struct Unpacked {
+    bool negative;
+    bool zero;
+    int field;
     std::uint64_t sig;
 };
 
-constexpr Deballe Deballer(Extended x) {
-    const bool negatif = x.Negatif();
-    const std::uint64_t sig = x.Significande();
-    if (x.Exposant() != 0) return {negatif, false, x.Exposant(), sig};
-    if (sig == 0) return {negatif, true, 0, 0};
+constexpr Unpacked Unpack(Extended x) {
+    const bool negative = x.Negative();
+    const std::uint64_t sig = x.Significand();
+    if (x.Exponent() != 0) return {negative, false, x.Exponent(), sig};
+    if (sig == 0) return {negative, true, 0, 0};
     // Denormals and pseudo-denormals (integer bit set under field 0): field 0
     // scales like field 1.
-    const int decalage = std::countl_zero(sig);
-    return {negatif, false, 1 - decalage, sig << decalage};
+    const int shift = std::countl_zero(sig);
+    return {negative, false, 1 - shift, sig << shift};
 }
 
 // An operation on NaN operands or on encodings the x87 refuses (any operand
-// for which EstNan() holds): the result and the faults.
-Resultat PropagerNan(Extended a, Extended b);
-Resultat PropagerNan(Extended a);
+// for which IsNan() holds): the result and the faults.
+Result PropagateNan(Extended a, Extended b);
+Result PropagateNan(Extended a);
 
 // A NaN operand narrowed to a double: the propagated NaN's top 52 fraction
 // bits; a signalling NaN or a refused encoding raises invalid.
-double NanVersDouble(Extended x, Fautes& fautes);
+double NanToDouble(Extended x, Faults& faults);
 
 }  // namespace calc::detail

@@ -8,7 +8,7 @@ namespace {
 
 // The faults that count, of those this processor's <cfenv> has: a macro is
 // defined only where the exception exists, and absent ones count as clear.
-constexpr int kFautesQuiComptent = 0
+constexpr int kFaultsThatCount = 0
 #ifdef FE_INVALID
                                    | FE_INVALID
 #endif
@@ -22,22 +22,22 @@ constexpr int kFautesQuiComptent = 0
 
 }  // namespace
 
-void RetablirEnvironnementFlottant() {
+void RestoreFloatingPointEnvironment() {
     std::feclearexcept(FE_ALL_EXCEPT);
     std::fesetenv(FE_DFL_ENV);
 }
 
-bool AucunPiege(int pieges) { return pieges == 0 || pieges == -1; }
+bool NoTraps(int traps) { return traps == 0 || traps == -1; }
 
-bool EnvironnementFlottantParDefaut() {
+bool FloatingPointEnvironmentIsDefault() {
     if (std::fegetround() != FE_TONEAREST) return false;
 #if defined(__GLIBC__) && !defined(__riscv)
     // The exceptions that trap (a GNU extension; the default traps none).
     // RISC-V has no trapping exceptions at all: there the C library's
     // fegetexcept is a stub that always fails, and is not called.
-    if (!AucunPiege(fegetexcept())) return false;
+    if (!NoTraps(fegetexcept())) return false;
 #endif
-    return kFautesQuiComptent == 0 || !std::fetestexcept(kFautesQuiComptent);
+    return kFaultsThatCount == 0 || !std::fetestexcept(kFaultsThatCount);
 }
 
 }  // namespace calc

@@ -10,15 +10,15 @@
 namespace calc {
 
 // Puts the defaults back with every pending flag cleared.
-void RetablirEnvironnementFlottant();
+void RestoreFloatingPointEnvironment();
 
 // True when the rounding is to nearest, no exception traps and none of the
 // three faults that count (invalid, zero divide, overflow) is pending.
-bool EnvironnementFlottantParDefaut();
+bool FloatingPointEnvironmentIsDefault();
 
 // Whether what glibc's fegetexcept() answers means that no exception traps:
 // 0, or -1, the failure of a C library or processor that cannot trap at all
 // (RISC-V, an ARM without a floating-point unit).
-bool AucunPiege(int pieges);
+bool NoTraps(int traps);
 
 }  // namespace calc

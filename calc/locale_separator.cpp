@@ -16,72 +16,72 @@ namespace calc {
 namespace {
 
 // One ASCII character is a separator; anything else gives way to ".".
-char SeparateurDepuis(std::string_view point) {
+char SeparatorFrom(std::string_view point) {
     if (point.size() == 1 && point[0] > 0 && static_cast<unsigned char>(point[0]) < 0x80) return point[0];
     return '.';
 }
 
-const SeparateurDeLocale* Chercher(std::string_view nom) {
-    const auto* debut = std::begin(kSeparateursDesLocales);
-    const auto* fin = std::end(kSeparateursDesLocales);
-    const auto* p = std::lower_bound(debut, fin, nom, [](const SeparateurDeLocale& e, std::string_view n) {
-        return std::string_view(e.nom) < n;
+const LocaleSeparator* Find(std::string_view name) {
+    const auto* start = std::begin(kLocaleSeparators);
+    const auto* end = std::end(kLocaleSeparators);
+    const auto* p = std::lower_bound(start, end, name, [](const LocaleSeparator& e, std::string_view n) {
+        return std::string_view(e.name) < n;
     });
-    return p != fin && std::string_view(p->nom) == nom ? p : nullptr;
+    return p != end && std::string_view(p->name) == name ? p : nullptr;
 }
 
 }  // namespace
 
-std::optional<char> SeparateurDeLaBibliothequeC(const char* nom) {
-    if (nom == nullptr) return std::nullopt;
-    const locale_t locale = newlocale(LC_NUMERIC_MASK, nom, static_cast<locale_t>(nullptr));
+std::optional<char> SeparatorFromCLibrary(const char* name) {
+    if (name == nullptr) return std::nullopt;
+    const locale_t locale = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
     if (locale == static_cast<locale_t>(nullptr)) return std::nullopt;
     const char* point = nl_langinfo_l(RADIXCHAR, locale);
-    const char separateur = SeparateurDepuis(point != nullptr ? point : "");
+    const char decimalSeparator = SeparatorFrom(point != nullptr ? point : "");
     freelocale(locale);
-    return separateur;
+    return decimalSeparator;
 }
 
-char SeparateurDuTableau(const char* nom) {
-    if (nom == nullptr) return '.';
+char SeparatorFromTable(const char* name) {
+    if (name == nullptr) return '.';
     // language[_territory][.codeset][@modifier]: the codeset plays no part in
     // the decimal point; the modifier may ("sr_RS@latin"), when the table
     // has the locale with it.
-    const std::string_view complet(nom);
-    const std::string_view base = complet.substr(0, complet.find_first_of(".@"));
-    const std::size_t arobase = complet.find('@');
-    std::string_view modificateur =
-        arobase == std::string_view::npos ? std::string_view() : complet.substr(arobase);
-    modificateur = modificateur.substr(0, modificateur.find('.'));
-    const std::string_view langue = base.substr(0, base.find('_'));
+    const std::string_view full(name);
+    const std::string_view base = full.substr(0, full.find_first_of(".@"));
+    const std::size_t atSign = full.find('@');
+    std::string_view modifier =
+        atSign == std::string_view::npos ? std::string_view() : full.substr(atSign);
+    modifier = modifier.substr(0, modifier.find('.'));
+    const std::string_view language = base.substr(0, base.find('_'));
 
-    if (!modificateur.empty()) {
-        std::string avecModificateur(base);
-        avecModificateur += modificateur;
-        if (const auto* e = Chercher(avecModificateur)) return e->separateur;
+    if (!modifier.empty()) {
+        std::string withModifier(base);
+        withModifier += modifier;
+        if (const auto* e = Find(withModifier)) return e->decimalSeparator;
     }
-    if (const auto* e = Chercher(base)) return e->separateur;
-    if (const auto* e = Chercher(langue)) return e->separateur;
+    if (const auto* e = Find(base)) return e->decimalSeparator;
+    if (const auto* e = Find(language)) return e->decimalSeparator;
     return '.';
 }
 
-bool SeparateurDuTableauConnait(const char* nom) { return nom != nullptr && Chercher(nom) != nullptr; }
+bool SeparatorTableKnows(const char* name) { return name != nullptr && Find(name) != nullptr; }
 
-char SeparateurPourLocale(const char* nom) {
-    if (nom == nullptr || *nom == '\0') return '.';
-    if (const std::optional<char> c = SeparateurDeLaBibliothequeC(nom)) return *c;
-    return SeparateurDuTableau(nom);
+char SeparatorForLocale(const char* name) {
+    if (name == nullptr || *name == '\0') return '.';
+    if (const std::optional<char> c = SeparatorFromCLibrary(name)) return *c;
+    return SeparatorFromTable(name);
 }
 
-const char* LocaleNumerique(const char* lcAll, const char* lcNumeric, const char* lang) {
-    for (const char* nom : {lcAll, lcNumeric, lang})
-        if (nom != nullptr && *nom != '\0') return nom;
+const char* NumericLocale(const char* lcAll, const char* lcNumeric, const char* lang) {
+    for (const char* name : {lcAll, lcNumeric, lang})
+        if (name != nullptr && *name != '\0') return name;
     return "C";
 }
 
-char LireSeparateurDecimal() {
-    return SeparateurPourLocale(
-        LocaleNumerique(std::getenv("LC_ALL"), std::getenv("LC_NUMERIC"), std::getenv("LANG")));
+char ReadSeparateurDecimal() {
+    return SeparatorForLocale(
+        NumericLocale(std::getenv("LC_ALL"), std::getenv("LC_NUMERIC"), std::getenv("LANG")));
 }
 
 }  // namespace calc

@@ -13,22 +13,22 @@ namespace calc {
 // The separator for a locale name such as "fr_FR.UTF-8" or "de_CH@euro": its
 // decimal point when that is one ASCII character, else "." (also for "C",
 // "POSIX", the empty name and names neither source knows).
-char SeparateurPourLocale(const char* nom);
+char SeparatorForLocale(const char* name);
 
 // The two sources on their own. The C library's answer is empty when it
 // cannot load the locale's numeric conventions (not generated, unknown).
-std::optional<char> SeparateurDeLaBibliothequeC(const char* nom);
-char SeparateurDuTableau(const char* nom);
+std::optional<char> SeparatorFromCLibrary(const char* name);
+char SeparatorFromTable(const char* name);
 // Whether the table has this exact name (a locale source's name, such as
 // "sr_RS@latin"), rather than answering for its language or with ".".
-bool SeparateurDuTableauConnait(const char* nom);
+bool SeparatorTableKnows(const char* name);
 
 // The locale name in force for numbers, from the three variables as given
 // (each may be null).
-const char* LocaleNumerique(const char* lcAll, const char* lcNumeric, const char* lang);
+const char* NumericLocale(const char* lcAll, const char* lcNumeric, const char* lang);
 
 // Reads the environment of the process: the separator the program starts
 // with. The window and calc-replay both read it through here.
-char LireSeparateurDecimal();
+char ReadSeparateurDecimal();
 
 }  // namespace calc

@@ -8,12 +8,12 @@
 
 namespace calc {
 
-struct SeparateurDeLocale {
-    const char* nom;
-    char separateur;
+struct LocaleSeparator {
+    const char* name;
+    char decimalSeparator;
 };
 
-inline constexpr SeparateurDeLocale kSeparateursDesLocales[] = {
+inline constexpr LocaleSeparator kLocaleSeparators[] = {
     {"aa", '.'},
     {"aa_DJ", '.'},
     {"aa_ER", '.'},

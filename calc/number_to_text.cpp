@@ -8,29 +8,29 @@ namespace calc {
 
 namespace {
 
-constexpr std::uint64_t kDixPuissance15 = 1'000'000'000'000'000ULL;
+constexpr std::uint64_t kTenToThe15 = 1'000'000'000'000'000ULL;
 
-constexpr char kPaires[] =
+constexpr char kPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
 // The four decimal digits of v < 10^4 at out[0..3].
-inline void EcrireQuatre(char* out, std::uint64_t v) {
-    std::memcpy(out, kPaires + 2 * (v / 100), 2);
-    std::memcpy(out + 2, kPaires + 2 * (v % 100), 2);
+inline void WriteFourDigits(char* out, std::uint64_t v) {
+    std::memcpy(out, kPairs + 2 * (v / 100), 2);
+    std::memcpy(out + 2, kPairs + 2 * (v % 100), 2);
 }
-constexpr std::uint64_t kDixPuissance17 = 100'000'000'000'000'000ULL;
-constexpr std::uint64_t kDixPuissance18 = 1'000'000'000'000'000'000ULL;
+constexpr std::uint64_t kTenToThe17 = 100'000'000'000'000'000ULL;
+constexpr std::uint64_t kTenToThe18 = 1'000'000'000'000'000'000ULL;
 
-constexpr Extended kExtendedDixPuissance17 = Extended::DepuisNaturel(kDixPuissance17);
-constexpr Extended kExtendedDixPuissance18 = Extended::DepuisNaturel(kDixPuissance18);
+constexpr Extended kExtendedTenToThe17 = Extended::FromUnsigned(kTenToThe17);
+constexpr Extended kExtendedTenToThe18 = Extended::FromUnsigned(kTenToThe18);
 
-// s = PuissanceDix(a, 18 - N) rounded to an integer, brought below 10^18.
-inline Extended Mise18Chiffres(Extended a, int& n) {
-    Extended s = ArrondirEntier(PuissanceDix(a, 18 - n)).valeur;
-    if (s >= kExtendedDixPuissance18) {
-        s = ArrondirEntier(PuissanceDix(s, -1)).valeur;
+// s = TimesPowerOfTen(a, 18 - N) rounded to an integer, brought below 10^18.
+inline Extended ScaleTo18Digits(Extended a, int& n) {
+    Extended s = RoundToInteger(TimesPowerOfTen(a, 18 - n)).value;
+    if (s >= kExtendedTenToThe18) {
+        s = RoundToInteger(TimesPowerOfTen(s, -1)).value;
         ++n;
     }
     return s;
@@ -38,23 +38,23 @@ inline Extended Mise18Chiffres(Extended a, int& n) {
 
 }  // namespace
 
-FormeDecimale VersFormeDecimale(Extended valeur) {
-    FormeDecimale forme;
-    if (valeur.EstNul() || !valeur.EstFini()) return forme;
+DecimalForm ToDecimalForm(Extended value) {
+    DecimalForm form;
+    if (value.IsZero() || !value.IsFinite()) return form;
 
-    const Extended a = Abs(valeur);
-    int n = ((a.ExposantBinaire() * 19728) >> 16) + 1;  // arithmetic shift: floor for negatives too
-    Extended s = Mise18Chiffres(a, n);
-    if (s < kExtendedDixPuissance17) {
+    const Extended a = Abs(value);
+    int n = ((a.BinaryExponent() * 19728) >> 16) + 1;  // arithmetic shift: floor for negatives too
+    Extended s = ScaleTo18Digits(a, n);
+    if (s < kExtendedTenToThe17) {
         // The estimate was one too high.
         --n;
-        s = Mise18Chiffres(a, n);
+        s = ScaleTo18Digits(a, n);
     }
     // Every s here is an integer below 10^19 < 2^64.
-    std::uint64_t digits = VersNaturel(s);
+    std::uint64_t digits = ToUnsigned(s);
     // s / 10 can round up to exactly 10^18 (from just below 10^19): same
     // digits, one place further.
-    if (digits >= kDixPuissance18) {
+    if (digits >= kTenToThe18) {
         digits /= 10;
         ++n;
     }
@@ -63,74 +63,74 @@ FormeDecimale VersFormeDecimale(Extended valeur) {
     std::uint64_t first15 = digits / 1000;
     if ((digits / 100) % 10 >= 5) {
         ++first15;
-        if (first15 == kDixPuissance15) {
+        if (first15 == kTenToThe15) {
             first15 = 1;
             ++n;
         }
     }
     // first15 has 15 digits (or is the 1 of a carry): written at a fixed
     // width, in four independent groups, then its trailing zeros dropped.
-    char* chiffres = forme.Chiffres.data();
+    char* digitChars = form.Digits.data();
     std::size_t length = 1;
     if (first15 == 1) {
-        chiffres[0] = '1';
+        digitChars[0] = '1';
     } else {
-        const std::uint64_t haut = first15 / 100'000'000;  // 7 digits
-        const std::uint64_t bas = first15 % 100'000'000;   // 8 digits
-        EcrireQuatre(chiffres + 7, bas / 10'000);
-        EcrireQuatre(chiffres + 11, bas % 10'000);
-        EcrireQuatre(chiffres + 3, haut % 10'000);
-        const std::uint64_t tete = haut / 10'000;  // 3 digits
-        chiffres[0] = static_cast<char>('0' + tete / 100);
-        std::memcpy(chiffres + 1, kPaires + 2 * (tete % 100), 2);
+        const std::uint64_t high = first15 / 100'000'000;  // 7 digits
+        const std::uint64_t low = first15 % 100'000'000;   // 8 digits
+        WriteFourDigits(digitChars + 7, low / 10'000);
+        WriteFourDigits(digitChars + 11, low % 10'000);
+        WriteFourDigits(digitChars + 3, high % 10'000);
+        const std::uint64_t head = high / 10'000;  // 3 digits
+        digitChars[0] = static_cast<char>('0' + head / 100);
+        std::memcpy(digitChars + 1, kPairs + 2 * (head % 100), 2);
         length = 15;
-        while (chiffres[length - 1] == '0') --length;  // the first digit is never 0
+        while (digitChars[length - 1] == '0') --length;  // the first digit is never 0
     }
-    for (std::size_t i = length; i < forme.Chiffres.size(); ++i) chiffres[i] = '\0';
-    forme.NombreChiffres = static_cast<std::uint8_t>(length);
-    forme.Exposant = static_cast<std::int16_t>(n);
-    forme.Negatif = valeur.Negatif();
-    return forme;
+    for (std::size_t i = length; i < form.Digits.size(); ++i) digitChars[i] = '\0';
+    form.DigitCount = static_cast<std::uint8_t>(length);
+    form.Exponent = static_cast<std::int16_t>(n);
+    form.Negative = value.Negative();
+    return form;
 }
 
-std::size_t NombreVersTexte(Extended valeur, char separateur, char* out) {
+std::size_t NombreVersTexte(Extended value, char decimalSeparator, char* out) {
     char* p = out;
-    if (!valeur.EstFini()) {
+    if (!value.IsFinite()) {
         // Never produced by the calculator, which raises before it would show one.
-        const char* text = valeur.EstNan() ? "NAN" : (valeur.Negatif() ? "-INF" : "INF");
+        const char* text = value.IsNan() ? "NAN" : (value.Negative() ? "-INF" : "INF");
         const std::size_t length = std::strlen(text);
         std::memcpy(out, text, length);
         return length;
     }
-    const FormeDecimale forme = VersFormeDecimale(valeur);
-    if (forme.NombreChiffres == 0) {
+    const DecimalForm form = ToDecimalForm(value);
+    if (form.DigitCount == 0) {
         *p++ = '0';
         return static_cast<std::size_t>(p - out);
     }
-    if (forme.Negatif) *p++ = '-';
-    const char* chiffres = forme.Chiffres.data();
-    const int count = forme.NombreChiffres;
-    const int exposant = forme.Exposant;
+    if (form.Negative) *p++ = '-';
+    const char* digitChars = form.Digits.data();
+    const int count = form.DigitCount;
+    const int exponent = form.Exponent;
 
-    if (exposant >= 1 && exposant <= 15) {
-        for (int i = 0; i < exposant; ++i) *p++ = i < count ? chiffres[i] : '0';
-        if (count > exposant) {
-            *p++ = separateur;
-            for (int i = exposant; i < count; ++i) *p++ = chiffres[i];
+    if (exponent >= 1 && exponent <= 15) {
+        for (int i = 0; i < exponent; ++i) *p++ = i < count ? digitChars[i] : '0';
+        if (count > exponent) {
+            *p++ = decimalSeparator;
+            for (int i = exponent; i < count; ++i) *p++ = digitChars[i];
         }
-    } else if (exposant >= -3 && exposant <= 0) {
+    } else if (exponent >= -3 && exponent <= 0) {
         *p++ = '0';
-        *p++ = separateur;
-        for (int i = 0; i < -exposant; ++i) *p++ = '0';
-        for (int i = 0; i < count; ++i) *p++ = chiffres[i];
+        *p++ = decimalSeparator;
+        for (int i = 0; i < -exponent; ++i) *p++ = '0';
+        for (int i = 0; i < count; ++i) *p++ = digitChars[i];
     } else {
-        *p++ = chiffres[0];
+        *p++ = digitChars[0];
         if (count > 1) {
-            *p++ = separateur;
-            for (int i = 1; i < count; ++i) *p++ = chiffres[i];
+            *p++ = decimalSeparator;
+            for (int i = 1; i < count; ++i) *p++ = digitChars[i];
         }
         *p++ = 'E';
-        int e = exposant - 1;
+        int e = exponent - 1;
         if (e < 0) {
             *p++ = '-';
             e = -e;
@@ -146,9 +146,9 @@ std::size_t NombreVersTexte(Extended valeur, char separateur, char* out) {
     return static_cast<std::size_t>(p - out);
 }
 
-std::string NombreVersTexte(Extended valeur, char separateur) {
-    char buffer[kTailleTexteMax];
-    return std::string(buffer, NombreVersTexte(valeur, separateur, buffer));
+std::string NombreVersTexte(Extended value, char decimalSeparator) {
+    char buffer[kMaxTextSize];
+    return std::string(buffer, NombreVersTexte(value, decimalSeparator, buffer));
 }
 
 }  // namespace calc

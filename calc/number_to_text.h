@@ -15,23 +15,23 @@
 namespace calc {
 
 // The decimal form of a number, with 15 significant digits.
-struct FormeDecimale {
-    std::array<char, 18> Chiffres{};  // significant digits, no trailing zero
-    std::uint8_t NombreChiffres = 0;  // 0 for zero
-    std::int16_t Exposant = 0;        // magnitude is 0.Chiffres * 10^Exposant
-    bool Negatif = false;             // never set for zero
+struct DecimalForm {
+    std::array<char, 18> Digits{};  // significant digits, no trailing zero
+    std::uint8_t DigitCount = 0;  // 0 for zero
+    std::int16_t Exponent = 0;        // magnitude is 0.Digits * 10^Exponent
+    bool Negative = false;             // never set for zero
 
-    std::string_view ChiffresTexte() const { return {Chiffres.data(), NombreChiffres}; }
+    std::string_view DigitsText() const { return {Digits.data(), DigitCount}; }
 };
 
-FormeDecimale VersFormeDecimale(Extended valeur);
+DecimalForm ToDecimalForm(Extended value);
 
 // Longest text NombreVersTexte can produce ("-0,000" + 15 digits, or a
 // mantissa with an exponent like "E-4951").
-inline constexpr std::size_t kTailleTexteMax = 32;
+inline constexpr std::size_t kMaxTextSize = 32;
 
-// Writes the display text of valeur into out (no terminator); returns its length.
-std::size_t NombreVersTexte(Extended valeur, char separateur, char* out);
-std::string NombreVersTexte(Extended valeur, char separateur);
+// Writes the display text of value into out (no terminator); returns its length.
+std::size_t NombreVersTexte(Extended value, char decimalSeparator, char* out);
+std::string NombreVersTexte(Extended value, char decimalSeparator);
 
 }  // namespace calc

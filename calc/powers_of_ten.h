@@ -18,49 +18,49 @@ namespace detail {
 
 // The tables as divisors, their reciprocals worked out once.
 template <std::size_t N>
-constexpr std::array<DiviseurFixe, N> Diviseurs(const Extended (&table)[N]) {
+constexpr std::array<FixedDivisor, N> Divisors(const Extended (&table)[N]) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return std::array<DiviseurFixe, N>{DiviseurFixe(table[I])...};
+        return std::array<FixedDivisor, N>{FixedDivisor(table[I])...};
     }(std::make_index_sequence<N>());
 }
 
-inline constexpr auto kDiviseurs1 = Diviseurs(kPuissances1);
-inline constexpr auto kDiviseurs2 = Diviseurs(kPuissances2);
-inline constexpr auto kDiviseurs3 = Diviseurs(kPuissances3);
+inline constexpr auto kDivisors1 = Divisors(kPowers1);
+inline constexpr auto kDivisors2 = Divisors(kPowers2);
+inline constexpr auto kDivisors3 = Divisors(kPowers3);
 
 }  // namespace detail
 
 // x * 10^p, with the faults raised along the way (overflow past the extended
 // range, for one).
-inline Resultat PuissanceDixAvecFautes(Extended x, int p) {
+inline Result TimesPowerOfTenWithFaults(Extended x, int p) {
     if (p == 0) return {x, 0};
     if (p <= -5120) return {Extended(), 0};
     if (p >= 5120) {
         // Beyond every table: overflow.
-        if (x.EstNul() || !x.EstFini()) return {x, 0};
-        return {detail::Infini(x.Negatif()), static_cast<Fautes>(kFauteDepassement | kFauteInexact)};
+        if (x.IsZero() || !x.IsFinite()) return {x, 0};
+        return {detail::Infinity(x.Negative()), static_cast<Faults>(kFaultOverflow | kFaultInexact)};
     }
-    Fautes fautes = 0;
-    auto etape = [&](Resultat r) {
-        x = r.valeur;
-        fautes |= r.fautes;
+    Faults faults = 0;
+    auto stage = [&](Result r) {
+        x = r.value;
+        faults |= r.faults;
     };
     const unsigned n = p > 0 ? static_cast<unsigned>(p) : static_cast<unsigned>(-p);
     const unsigned k2 = (n / 32) % 16;
     const unsigned k3 = n / 512;
     if (p > 0) {
-        etape(Multiplier(x, kPuissances1[n % 32]));
-        if (k2 != 0) etape(Multiplier(x, kPuissances2[k2 - 1]));
-        if (k3 != 0) etape(Multiplier(x, kPuissances3[k3 - 1]));
+        stage(Multiplier(x, kPowers1[n % 32]));
+        if (k2 != 0) stage(Multiplier(x, kPowers2[k2 - 1]));
+        if (k3 != 0) stage(Multiplier(x, kPowers3[k3 - 1]));
     } else {
-        etape(Diviser(x, detail::kDiviseurs1[n % 32]));
-        if (k2 != 0) etape(Diviser(x, detail::kDiviseurs2[k2 - 1]));
-        if (k3 != 0) etape(Diviser(x, detail::kDiviseurs3[k3 - 1]));
+        stage(Divide(x, detail::kDivisors1[n % 32]));
+        if (k2 != 0) stage(Divide(x, detail::kDivisors2[k2 - 1]));
+        if (k3 != 0) stage(Divide(x, detail::kDivisors3[k3 - 1]));
     }
-    return {x, fautes};
+    return {x, faults};
 }
 
 // x * 10^p.
-inline Extended PuissanceDix(Extended x, int p) { return PuissanceDixAvecFautes(x, p).valeur; }
+inline Extended TimesPowerOfTen(Extended x, int p) { return TimesPowerOfTenWithFaults(x, p).value; }
 
 }  // namespace calc

@@ -31,7 +31,7 @@ ParsedScript ParseKeyScript(std::string_view script) {
                 return result;
             }
             const std::string_view written = script.substr(start, close + 1 - start);
-            const std::optional<Touche> key = ToucheDeLegende(script.substr(i + 1, close - i - 1));
+            const std::optional<Key> key = KeyFromCaption(script.substr(i + 1, close - i - 1));
             if (!key) {
                 result.error = "unknown key " + std::string(written) + " at offset " + std::to_string(start);
                 return result;
@@ -61,7 +61,7 @@ ParsedScript ParseKeyScript(std::string_view script) {
                 return result;
             }
             result.steps.push_back(
-                ScriptStep{std::string(script.substr(start, i - start)), std::nullopt, Utf8VersWindows1252(text)});
+                ScriptStep{std::string(script.substr(start, i - start)), std::nullopt, Utf8ToWindows1252(text)});
         } else {
             std::size_t end = i;
             while (end < script.size() && !IsBlank(script[end])) ++end;
@@ -80,7 +80,7 @@ KeyOutcome Session::Run(Step step) {
     try {
         step();
     } catch (const Exception& e) {
-        outcome.defaultEnvironmentAtFault = RemettreEnEtatApres(e);
+        outcome.defaultEnvironmentAtFault = RecoverAfter(e);
         outcome.kind = e.Kind();
         outcome.message = e.Message();
     }
@@ -88,12 +88,12 @@ KeyOutcome Session::Run(Step step) {
     return outcome;
 }
 
-KeyOutcome Session::Press(Touche key) {
-    return Run([&] { engine_.Appuyer(key); });
+KeyOutcome Session::Press(Key key) {
+    return Run([&] { engine_.Press(key); });
 }
 
 KeyOutcome Session::Press(std::string_view caption) {
-    const std::optional<Touche> key = ToucheDeLegende(caption);
+    const std::optional<Key> key = KeyFromCaption(caption);
     if (!key) throw std::invalid_argument("no key is captioned " + std::string(caption));
     return Press(*key);
 }

@@ -29,7 +29,7 @@ struct KeyOutcome {
 
 struct ScriptStep {
     std::string written;        // the token exactly as written
-    std::optional<Touche> key;  // none: typed text
+    std::optional<Key> key;  // none: typed text
     std::string typed;          // the new display text, Windows-1252
 };
 
@@ -42,11 +42,11 @@ ParsedScript ParseKeyScript(std::string_view script);
 
 class Session {
 public:
-    explicit Session(char separateur = ',') : separator(separateur), engine_(display_, separator) {}
+    explicit Session(char decimalSeparator = ',') : separator(decimalSeparator), engine_(display_, separator) {}
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    KeyOutcome Press(Touche key);
+    KeyOutcome Press(Key key);
     // By caption; std::invalid_argument for one that is no key's.
     KeyOutcome Press(std::string_view caption);
     // The user replaces the whole display text.

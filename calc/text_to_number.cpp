@@ -22,7 +22,7 @@ EConvertError ConversionError(const std::string& text) {
 namespace {
 
 // The faults that make a text no number: its value left the extended range.
-constexpr Fautes kFautesFatales = kFauteDepassement | kFauteInvalide;
+constexpr Faults kFatalFaults = kFaultOverflow | kFaultInvalid;
 
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -34,53 +34,53 @@ class Accumulator {
 public:
     void Push(unsigned digit) {
         if (exact_) {
-            if (value_ < kMaxSansRetenue || (value_ == kMaxSansRetenue && digit <= UINT64_MAX % 10)) {
+            if (value_ < kMaxWithoutCarry || (value_ == kMaxWithoutCarry && digit <= UINT64_MAX % 10)) {
                 value_ = value_ * 10 + digit;
                 return;
             }
             exact_ = false;
-            m_ = Extended::DepuisNaturel(value_);
+            m_ = Extended::FromUnsigned(value_);
         }
         // Once past the extended range the text can only fail: the rest of
         // its digits need reading, not computing.
-        if (fautes_ & kFautesFatales) return;
-        const Resultat produit = Multiplier(m_, kPuissances1[1]);
-        const Resultat somme = Additionner(produit.valeur, Extended::DepuisNaturel(digit));
-        m_ = somme.valeur;
-        fautes_ |= produit.fautes | somme.fautes;
+        if (faults_ & kFatalFaults) return;
+        const Result product = Multiplier(m_, kPowers1[1]);
+        const Result sum = Add(product.value, Extended::FromUnsigned(digit));
+        m_ = sum.value;
+        faults_ |= product.faults | sum.faults;
     }
     // Pushes the digits from s on; returns where they end and counts them.
     const char* PushDigits(const char* s, const char* end, std::int64_t& count) {
-        const char* const debut = s;
+        const char* const start = s;
         if (exact_) {
             // The common case: the exact accumulation, one test a digit.
-            while (s < end && IsDigit(*s) && value_ < kMaxSansRetenue) {
+            while (s < end && IsDigit(*s) && value_ < kMaxWithoutCarry) {
                 value_ = value_ * 10 + static_cast<unsigned>(*s - '0');
                 ++s;
             }
         }
         for (; s < end && IsDigit(*s); ++s) Push(static_cast<unsigned>(*s - '0'));
-        count += s - debut;
+        count += s - start;
         return s;
     }
-    Extended Value() const { return exact_ ? Extended::DepuisNaturel(value_) : m_; }
+    Extended Value() const { return exact_ ? Extended::FromUnsigned(value_) : m_; }
     bool IsZero() const { return exact_ && value_ == 0; }
-    Fautes Faults() const { return fautes_; }
+    Faults FaultsSoFar() const { return faults_; }
 
 private:
-    static constexpr std::uint64_t kMaxSansRetenue = UINT64_MAX / 10;
+    static constexpr std::uint64_t kMaxWithoutCarry = UINT64_MAX / 10;
     std::uint64_t value_ = 0;
     Extended m_;
-    Fautes fautes_ = 0;
+    Faults faults_ = 0;
     bool exact_ = true;
 };
 
 }  // namespace
 
-Extended TexteVersNombre(std::string_view texte, char separateur) {
-    const char* s = texte.data();
-    const char* const end = s + texte.size();
-    auto fail = [&]() { return ConversionError(std::string(texte)); };
+Extended TexteVersNombre(std::string_view text, char decimalSeparator) {
+    const char* s = text.data();
+    const char* const end = s + text.size();
+    auto fail = [&]() { return ConversionError(std::string(text)); };
 
     while (s < end && *s == ' ') ++s;
 
@@ -95,7 +95,7 @@ Extended TexteVersNombre(std::string_view texte, char separateur) {
     s = m.PushDigits(s, end, integerDigits);
     bool mantissa = integerDigits != 0;
     std::int64_t fractionDigits = 0;
-    if (s < end && *s == separateur) {
+    if (s < end && *s == decimalSeparator) {
         ++s;
         mantissa = true;
         s = m.PushDigits(s, end, fractionDigits);
@@ -124,12 +124,12 @@ Extended TexteVersNombre(std::string_view texte, char separateur) {
 
     // m * 0 and m / 10^k are +0 whatever p, and the sign comes after.
     if (m.IsZero()) return negative ? -Extended() : Extended();
-    if (m.Faults() & kFautesFatales) throw fail();
+    if (m.FaultsSoFar() & kFatalFaults) throw fail();
     std::int64_t p = exponent - fractionDigits;
     if (p < -5120) p = -5120;
-    const Resultat v = PuissanceDixAvecFautes(m.Value(), static_cast<int>(p));
-    if (v.fautes & kFautesFatales) throw fail();
-    return negative ? -v.valeur : v.valeur;
+    const Result v = TimesPowerOfTenWithFaults(m.Value(), static_cast<int>(p));
+    if (v.faults & kFatalFaults) throw fail();
+    return negative ? -v.value : v.value;
 }
 
 }  // namespace calc

@@ -12,6 +12,6 @@ namespace calc {
 
 // The whole display text to a number. Throws EConvertError (quoting the whole
 // text) for a text outside the syntax or a value beyond the extended range.
-Extended TexteVersNombre(std::string_view texte, char separateur);
+Extended TexteVersNombre(std::string_view text, char decimalSeparator);
 
 }  // namespace calc

@@ -17,40 +17,40 @@ namespace calc {
 
 // The 128-bit product of two 64-bit words, or a 128-bit numerator.
 struct Large {
-    std::uint64_t haut;
-    std::uint64_t bas;
+    std::uint64_t high;
+    std::uint64_t low;
 };
 
 // A quotient of at most 64 bits and its remainder.
-struct QuotientReste {
+struct QuotientRemainder {
     std::uint64_t quotient;
-    std::uint64_t reste;
+    std::uint64_t remainder;
 };
 
 namespace portable {
 
-inline constexpr std::uint64_t kMoitie = 0xFFFFFFFFu;
+inline constexpr std::uint64_t kHalfMask = 0xFFFFFFFFu;
 
 // a * b from four 32 x 32 -> 64 products.
-constexpr Large Produit(std::uint64_t a, std::uint64_t b) {
-    const std::uint64_t a0 = a & kMoitie, a1 = a >> 32, b0 = b & kMoitie, b1 = b >> 32;
+constexpr Large Product(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t a0 = a & kHalfMask, a1 = a >> 32, b0 = b & kHalfMask, b1 = b >> 32;
     const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
     // At most 3 * (2^32 - 1): no carry lost.
-    const std::uint64_t milieu = (p00 >> 32) + (p01 & kMoitie) + (p10 & kMoitie);
-    return {p11 + (p01 >> 32) + (p10 >> 32) + (milieu >> 32), (milieu << 32) | (p00 & kMoitie)};
+    const std::uint64_t middle = (p00 >> 32) + (p01 & kHalfMask) + (p10 & kHalfMask);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & kHalfMask)};
 }
 
-// (haut * 2^64 + bas) / d for haut < d (so the quotient fits 64 bits):
+// (high * 2^64 + low) / d for high < d (so the quotient fits 64 bits):
 // long division by the normalised divisor in two 32-bit digits, each digit
 // estimated from the divisor's top half and corrected (Knuth's algorithm D).
-constexpr QuotientReste Quotient(Large n, std::uint64_t d) {
+constexpr QuotientRemainder Quotient(Large n, std::uint64_t d) {
     const std::uint64_t base = std::uint64_t{1} << 32;
     const int s = std::countl_zero(d);  // d != 0
     d <<= s;
-    const std::uint64_t d1 = d >> 32, d0 = d & kMoitie;
-    const std::uint64_t n32 = s == 0 ? n.haut : (n.haut << s) | (n.bas >> (64 - s));
-    const std::uint64_t n10 = n.bas << s;
-    const std::uint64_t n1 = n10 >> 32, n0 = n10 & kMoitie;
+    const std::uint64_t d1 = d >> 32, d0 = d & kHalfMask;
+    const std::uint64_t n32 = s == 0 ? n.high : (n.high << s) | (n.low >> (64 - s));
+    const std::uint64_t n10 = n.low << s;
+    const std::uint64_t n1 = n10 >> 32, n0 = n10 & kHalfMask;
 
     std::uint64_t q1 = n32 / d1, r = n32 - q1 * d1;
     while (q1 >= base || q1 * d0 > ((r << 32) | n1)) {
@@ -67,87 +67,87 @@ constexpr QuotientReste Quotient(Large n, std::uint64_t d) {
         r += d1;
         if (r >= base) break;
     }
-    const std::uint64_t reste = ((n21 << 32) + n0 - q0 * d) >> s;
-    return {(q1 << 32) | q0, reste};
+    const std::uint64_t remainder = ((n21 << 32) + n0 - q0 * d) >> s;
+    return {(q1 << 32) | q0, remainder};
 }
 
 // An unsigned 128-bit integer with the operators the extended type uses:
 // shifts by 0 to 127 places, sum and difference modulo 2^128, bitwise and,
 // or, comparisons, and its low 64 bits by static_cast.
-class Naturel128 {
+class Uint128 {
 public:
-    constexpr Naturel128() = default;
-    constexpr Naturel128(std::uint64_t n) : bas_(n) {}  // NOLINT: implicit, as for a built-in integer
-    constexpr Naturel128(Large l) : haut_(l.haut), bas_(l.bas) {}
+    constexpr Uint128() = default;
+    constexpr Uint128(std::uint64_t n) : low_(n) {}  // NOLINT: implicit, as for a built-in integer
+    constexpr Uint128(Large l) : high_(l.high), low_(l.low) {}
 
-    constexpr std::uint64_t Haut() const { return haut_; }
-    constexpr explicit operator std::uint64_t() const { return bas_; }
+    constexpr std::uint64_t High() const { return high_; }
+    constexpr explicit operator std::uint64_t() const { return low_; }
 
-    friend constexpr Naturel128 operator<<(Naturel128 x, int n) {
+    friend constexpr Uint128 operator<<(Uint128 x, int n) {
         if (n == 0) return x;
-        if (n >= 64) return Large{n >= 128 ? 0 : x.bas_ << (n - 64), 0};
-        return Large{(x.haut_ << n) | (x.bas_ >> (64 - n)), x.bas_ << n};
+        if (n >= 64) return Large{n >= 128 ? 0 : x.low_ << (n - 64), 0};
+        return Large{(x.high_ << n) | (x.low_ >> (64 - n)), x.low_ << n};
     }
-    friend constexpr Naturel128 operator>>(Naturel128 x, int n) {
+    friend constexpr Uint128 operator>>(Uint128 x, int n) {
         if (n == 0) return x;
-        if (n >= 64) return Large{0, n >= 128 ? 0 : x.haut_ >> (n - 64)};
-        return Large{x.haut_ >> n, (x.bas_ >> n) | (x.haut_ << (64 - n))};
+        if (n >= 64) return Large{0, n >= 128 ? 0 : x.high_ >> (n - 64)};
+        return Large{x.high_ >> n, (x.low_ >> n) | (x.high_ << (64 - n))};
     }
-    friend constexpr Naturel128 operator+(Naturel128 a, Naturel128 b) {
-        const std::uint64_t bas = a.bas_ + b.bas_;
-        return Large{a.haut_ + b.haut_ + (bas < a.bas_ ? 1 : 0), bas};
+    friend constexpr Uint128 operator+(Uint128 a, Uint128 b) {
+        const std::uint64_t low = a.low_ + b.low_;
+        return Large{a.high_ + b.high_ + (low < a.low_ ? 1 : 0), low};
     }
-    friend constexpr Naturel128 operator-(Naturel128 a, Naturel128 b) {
-        return Large{a.haut_ - b.haut_ - (a.bas_ < b.bas_ ? 1 : 0), a.bas_ - b.bas_};
+    friend constexpr Uint128 operator-(Uint128 a, Uint128 b) {
+        return Large{a.high_ - b.high_ - (a.low_ < b.low_ ? 1 : 0), a.low_ - b.low_};
     }
-    friend constexpr Naturel128 operator|(Naturel128 a, Naturel128 b) { return Large{a.haut_ | b.haut_, a.bas_ | b.bas_}; }
-    friend constexpr Naturel128 operator&(Naturel128 a, Naturel128 b) { return Large{a.haut_ & b.haut_, a.bas_ & b.bas_}; }
-    friend constexpr bool operator==(Naturel128 a, Naturel128 b) = default;
-    friend constexpr bool operator<(Naturel128 a, Naturel128 b) {
-        return a.haut_ < b.haut_ || (a.haut_ == b.haut_ && a.bas_ < b.bas_);
+    friend constexpr Uint128 operator|(Uint128 a, Uint128 b) { return Large{a.high_ | b.high_, a.low_ | b.low_}; }
+    friend constexpr Uint128 operator&(Uint128 a, Uint128 b) { return Large{a.high_ & b.high_, a.low_ & b.low_}; }
+    friend constexpr bool operator==(Uint128 a, Uint128 b) = default;
+    friend constexpr bool operator<(Uint128 a, Uint128 b) {
+        return a.high_ < b.high_ || (a.high_ == b.high_ && a.low_ < b.low_);
     }
-    friend constexpr bool operator>(Naturel128 a, Naturel128 b) { return b < a; }
+    friend constexpr bool operator>(Uint128 a, Uint128 b) { return b < a; }
 
-    constexpr Naturel128& operator<<=(int n) { return *this = *this << n; }
-    constexpr Naturel128& operator|=(Naturel128 b) { return *this = *this | b; }
+    constexpr Uint128& operator<<=(int n) { return *this = *this << n; }
+    constexpr Uint128& operator|=(Uint128 b) { return *this = *this | b; }
 
 private:
-    std::uint64_t haut_ = 0;
-    std::uint64_t bas_ = 0;
+    std::uint64_t high_ = 0;
+    std::uint64_t low_ = 0;
 };
 
 }  // namespace portable
 
 #ifdef __SIZEOF_INT128__
 
-namespace natif {
+namespace native {
 
-constexpr Large Produit(std::uint64_t a, std::uint64_t b) {
+constexpr Large Product(std::uint64_t a, std::uint64_t b) {
     const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
     return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 }
 
-constexpr QuotientReste Quotient(Large n, std::uint64_t d) {
-    const unsigned __int128 numerateur = (static_cast<unsigned __int128>(n.haut) << 64) | n.bas;
-    const auto q = static_cast<std::uint64_t>(numerateur / d);
-    return {q, static_cast<std::uint64_t>(numerateur - static_cast<unsigned __int128>(q) * d)};
+constexpr QuotientRemainder Quotient(Large n, std::uint64_t d) {
+    const unsigned __int128 numerator = (static_cast<unsigned __int128>(n.high) << 64) | n.low;
+    const auto q = static_cast<std::uint64_t>(numerator / d);
+    return {q, static_cast<std::uint64_t>(numerator - static_cast<unsigned __int128>(q) * d)};
 }
 
-}  // namespace natif
+}  // namespace native
 
-using Naturel128 = unsigned __int128;
-using natif::Produit;
-using natif::Quotient;
-constexpr Naturel128 Assembler(Large l) { return (static_cast<Naturel128>(l.haut) << 64) | l.bas; }
-constexpr std::uint64_t Haut(Naturel128 x) { return static_cast<std::uint64_t>(x >> 64); }
+using Uint128 = unsigned __int128;
+using native::Product;
+using native::Quotient;
+constexpr Uint128 Assembler(Large l) { return (static_cast<Uint128>(l.high) << 64) | l.low; }
+constexpr std::uint64_t High(Uint128 x) { return static_cast<std::uint64_t>(x >> 64); }
 
 #else
 
-using portable::Naturel128;
-using portable::Produit;
+using portable::Uint128;
+using portable::Product;
 using portable::Quotient;
-constexpr Naturel128 Assembler(Large l) { return l; }
-constexpr std::uint64_t Haut(Naturel128 x) { return x.Haut(); }
+constexpr Uint128 Assembler(Large l) { return l; }
+constexpr std::uint64_t High(Uint128 x) { return x.High(); }
 
 #endif
 

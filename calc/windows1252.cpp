@@ -6,13 +6,13 @@ namespace calc {
 
 namespace {
 
-constexpr char16_t kHaut[32] = {
+constexpr char16_t kHigh[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void AjouterUtf8(std::string& out, char32_t c) {
+void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -27,65 +27,65 @@ void AjouterUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-char32_t Windows1252VersUnicode(unsigned char octet) {
-    if (octet >= 0x80 && octet < 0xA0) return kHaut[octet - 0x80];
-    return octet;
+char32_t Windows1252ToUnicode(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
+    return byte;
 }
 
-char UnicodeVersWindows1252(char32_t point) {
+char UnicodeToWindows1252(char32_t point) {
     if (point < 0x80 || (point >= 0xA0 && point <= 0xFF)) return static_cast<char>(point);
     for (unsigned i = 0; i < 32; ++i)
-        if (kHaut[i] == point) return static_cast<char>(0x80 + i);
+        if (kHigh[i] == point) return static_cast<char>(0x80 + i);
     return '?';
 }
 
-std::string Windows1252VersUtf8(std::string_view texte) {
+std::string Windows1252ToUtf8(std::string_view text) {
     std::string out;
-    out.reserve(texte.size());
-    for (char c : texte) AjouterUtf8(out, Windows1252VersUnicode(static_cast<unsigned char>(c)));
+    out.reserve(text.size());
+    for (char c : text) AppendUtf8(out, Windows1252ToUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 
-std::size_t LireUtf8(std::string_view texte, std::size_t i, char32_t& point) {
-    const auto octet = [&](std::size_t k) { return static_cast<unsigned char>(texte[k]); };
-    const unsigned char b = octet(i);
-    std::size_t longueur;
+std::size_t ReadUtf8(std::string_view text, std::size_t i, char32_t& point) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char b = byte(i);
+    std::size_t length;
     char32_t minimum;
     if (b < 0x80) {
         point = b;
         return 1;
     }
     if (b >= 0xC2 && b <= 0xDF) {
-        longueur = 2, point = b & 0x1Fu, minimum = 0x80;
+        length = 2, point = b & 0x1Fu, minimum = 0x80;
     } else if (b >= 0xE0 && b <= 0xEF) {
-        longueur = 3, point = b & 0x0Fu, minimum = 0x800;
+        length = 3, point = b & 0x0Fu, minimum = 0x800;
     } else if (b >= 0xF0 && b <= 0xF4) {
-        longueur = 4, point = b & 0x07u, minimum = 0x10000;
+        length = 4, point = b & 0x07u, minimum = 0x10000;
     } else {
         return 0;
     }
-    if (i + longueur > texte.size()) return 0;
-    for (std::size_t k = 1; k < longueur; ++k) {
-        if ((octet(i + k) & 0xC0) != 0x80) return 0;
-        point = (point << 6) | (octet(i + k) & 0x3Fu);
+    if (i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        point = (point << 6) | (byte(i + k) & 0x3Fu);
     }
     if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
-    return longueur;
+    return length;
 }
 
-std::string Utf8VersWindows1252(std::string_view texte) {
+std::string Utf8ToWindows1252(std::string_view text) {
     std::string out;
-    out.reserve(texte.size());
+    out.reserve(text.size());
     std::size_t i = 0;
-    while (i < texte.size()) {
+    while (i < text.size()) {
         char32_t point;
-        const std::size_t longueur = LireUtf8(texte, i, point);
-        if (longueur == 0) {
+        const std::size_t length = ReadUtf8(text, i, point);
+        if (length == 0) {
             out += '?';
             ++i;
         } else {
-            out += UnicodeVersWindows1252(point);
-            i += longueur;
+            out += UnicodeToWindows1252(point);
+            i += length;
         }
     }
     return out;

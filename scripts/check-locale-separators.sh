@@ -22,4 +22,4 @@ grep -v '^#' "$SUPPORTED" | awk 'NF == 2 {print $1, $2}' |
 listed=$(grep -vc '^#' "$SUPPORTED")
 made=$(find "$OUT" -mindepth 1 -maxdepth 1 -type d | wc -l)
 echo "check-locale-separators: $made of $listed listed locales generated"
-LOCPATH=$OUT "$TEST" --gtest_filter='LocalesGenerees.TableAgreesWithTheCLibraryOnEveryGeneratedLocale'
+LOCPATH=$OUT "$TEST" --gtest_filter='GeneratedLocales.TableAgreesWithTheCLibraryOnEveryGeneratedLocale'

@@ -55,10 +55,10 @@ int ForEachOperand(const std::vector<std::string>& operands, F f) {
     return status;
 }
 
-int Number(const std::string& utf8, char separateur) {
-    const std::string texte = calc::Utf8VersWindows1252(utf8);
+int Number(const std::string& utf8, char decimalSeparator) {
+    const std::string text = calc::Utf8ToWindows1252(utf8);
     try {
-        const calc::Extended value = calc::TexteVersNombre(texte, separateur);
+        const calc::Extended value = calc::TexteVersNombre(text, decimalSeparator);
         std::cout << "{\"value\": \"" << replay::HexExtended(value) << "\"}\n";
     } catch (const calc::Exception& e) {
         std::cout << "{\"error\": {\"kind\": \"" << e.Kind() << "\", \"message\": " << replay::JsonString1252(e.Message())
@@ -67,24 +67,24 @@ int Number(const std::string& utf8, char separateur) {
     return 0;
 }
 
-int Text(const std::string& hex, char separateur) {
-    const std::optional<calc::Extended> value = calc::LireHexa(hex);
+int Text(const std::string& hex, char decimalSeparator) {
+    const std::optional<calc::Extended> value = calc::ReadHex(hex);
     if (!value) {
         std::cerr << "calc-replay: not a hexadecimal floating-point value: " << hex << "\n";
         return 2;
     }
-    std::cout << "{\"text\": " << replay::JsonString1252(calc::NombreVersTexte(*value, separateur)) << "}\n";
+    std::cout << "{\"text\": " << replay::JsonString1252(calc::NombreVersTexte(*value, decimalSeparator)) << "}\n";
     return 0;
 }
 
-int Script(const std::string& script, const char& separateur) {
+int Script(const std::string& script, const char& decimalSeparator) {
     const calc::ParsedScript parsed = calc::ParseKeyScript(script);
     if (parsed.error) {
         std::cout.flush();
         std::cerr << "calc-replay: " << *parsed.error << "\n";
         std::exit(2);
     }
-    replay::RunScript(parsed.steps, separateur, std::cout);
+    replay::RunScript(parsed.steps, decimalSeparator, std::cout);
     return 0;
 }
 
@@ -93,7 +93,7 @@ int Script(const std::string& script, const char& separateur) {
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     Mode mode = Mode::Scripts;
-    char separateur = calc::LireSeparateurDecimal();
+    char decimalSeparator = calc::ReadSeparateurDecimal();
     std::vector<std::string> operands;
 
     bool options = true;
@@ -116,9 +116,9 @@ int main(int argc, char** argv) {
             } else {
                 value = arg.substr(std::strlen("--separator="));
             }
-            const std::string c = calc::Utf8VersWindows1252(value);
+            const std::string c = calc::Utf8ToWindows1252(value);
             if (c.size() != 1) UsageError("--separator takes exactly one character, not '" + value + "'");
-            separateur = c[0];
+            decimalSeparator = c[0];
         } else {
             options = false;
             operands.push_back(arg);
@@ -128,13 +128,13 @@ int main(int argc, char** argv) {
     int status = 0;
     switch (mode) {
         case Mode::Number:
-            status = ForEachOperand(operands, [&](const std::string& s) { return Number(s, separateur); });
+            status = ForEachOperand(operands, [&](const std::string& s) { return Number(s, decimalSeparator); });
             break;
         case Mode::Text:
-            status = ForEachOperand(operands, [&](const std::string& s) { return Text(s, separateur); });
+            status = ForEachOperand(operands, [&](const std::string& s) { return Text(s, decimalSeparator); });
             break;
         case Mode::Scripts:
-            status = ForEachOperand(operands, [&](const std::string& s) { return Script(s, separateur); });
+            status = ForEachOperand(operands, [&](const std::string& s) { return Script(s, decimalSeparator); });
             break;
     }
     std::cout.flush();

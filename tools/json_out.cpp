@@ -25,7 +25,7 @@ std::string JsonString(std::string_view utf8) {
             ++i;
         } else {
             char32_t point;
-            const std::size_t length = calc::LireUtf8(utf8, i, point);
+            const std::size_t length = calc::ReadUtf8(utf8, i, point);
             if (length == 0) {
                 out += "\xEF\xBF\xBD";
                 ++i;
@@ -39,7 +39,7 @@ std::string JsonString(std::string_view utf8) {
     return out;
 }
 
-std::string JsonString1252(std::string_view texte) { return JsonString(calc::Windows1252VersUtf8(texte)); }
+std::string JsonString1252(std::string_view text) { return JsonString(calc::Windows1252ToUtf8(text)); }
 
 std::string HexDouble(double value) {
     char buffer[64];
@@ -47,6 +47,6 @@ std::string HexDouble(double value) {
     return buffer;
 }
 
-std::string HexExtended(calc::Extended value) { return calc::EcrireHexa(value); }
+std::string HexExtended(calc::Extended value) { return calc::WriteHex(value); }
 
 }  // namespace replay

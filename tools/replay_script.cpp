@@ -6,8 +6,8 @@
 
 namespace replay {
 
-void RunScript(const std::vector<calc::ScriptStep>& steps, char separateur, std::ostream& out) {
-    calc::Session session(separateur);
+void RunScript(const std::vector<calc::ScriptStep>& steps, char decimalSeparator, std::ostream& out) {
+    calc::Session session(decimalSeparator);
     const calc::Calculatrice& engine = session.Engine();
     for (const calc::ScriptStep& step : steps) {
         const calc::KeyOutcome outcome = session.Play(step);

@@ -11,6 +11,6 @@ namespace replay {
 
 // Runs the steps from the start state and writes one record per step, then
 // one empty line.
-void RunScript(const std::vector<calc::ScriptStep>& steps, char separateur, std::ostream& out);
+void RunScript(const std::vector<calc::ScriptStep>& steps, char decimalSeparator, std::ostream& out);
 
 }  // namespace replay

@@ -6,12 +6,12 @@
 #include "DisplayAnnouncement.h"
 #include "DisplayEdit.h"
 
-void InstallerAccessibilite() {
-    static const bool installees = [] {
-        QAccessible::installFactory(FabriqueApplication);
-        QAccessible::installFactory(FabriqueAffichage);
-        QAccessible::installFactory(FabriqueAnnonce);
+void InstallAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(ApplicationFactory);
+        QAccessible::installFactory(DisplayFactory);
+        QAccessible::installFactory(AnnouncementFactory);
         return true;
     }();
-    (void)installees;
+    (void)installed;
 }

@@ -4,4 +4,4 @@
 // display field and its announcements, which the window creates.
 #pragma once
 
-void InstallerAccessibilite();
+void InstallAccessibility();

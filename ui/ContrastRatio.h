@@ -6,14 +6,14 @@
 #include <QColor>
 
 // The relative luminance of an sRGB colour, from 0 (black) to 1 (white).
-double LuminanceRelative(const QColor& couleur);
+double RelativeLuminance(const QColor& colour);
 
 // (lighter + 0.05) / (darker + 0.05), whichever of the two is lighter.
-double RapportDeContraste(const QColor& a, const QColor& b);
+double ContrastRatio(const QColor& a, const QColor& b);
 
 // Level AA's floor for text.
-inline constexpr double kContrasteMinimal = 4.5;
+inline constexpr double kMinimumContrast = 4.5;
 
-// texte where it reads on fond (kContrasteMinimal or more); otherwise black
+// text where it reads on background (kMinimumContrast or more); otherwise black
 // or white, whichever reads better.
-QColor TexteLisible(const QColor& texte, const QColor& fond);
+QColor ReadableText(const QColor& text, const QColor& background);

@@ -18,30 +18,30 @@
 class DisplayEdit;
 class QAccessibleInterface;
 
-class AnnonceAffichage final : public QObject {
+class DisplayAnnouncement final : public QObject {
     Q_OBJECT
 
 public:
-    explicit AnnonceAffichage(DisplayEdit* affichage);
+    explicit DisplayAnnouncement(DisplayEdit* display);
 
     // What is said for a display text: the text, or "vide" for none.
-    static QString Parole(const QString& texte);
+    static QString Speech(const QString& text);
     // The last announcement.
-    const QString& Derniere() const { return derniere_; }
-    DisplayEdit* Affichage() const { return affichage_; }
+    const QString& Last() const { return last_; }
+    DisplayEdit* Display() const { return display_; }
 
 Q_SIGNALS:
     // Emitted with each announcement, whether or not a reader listens.
-    void Annoncee(const QString& parole);
+    void Announced(const QString& speech);
 
 private:
-    void Prevoir();
-    void Annoncer();
+    void Schedule();
+    void Announce();
 
-    QPointer<DisplayEdit> affichage_;
-    bool prevue_ = false;
-    QString derniere_;
+    QPointer<DisplayEdit> display_;
+    bool pending_ = false;
+    QString last_;
 };
 
 // The announcement's accessible interface, or none for any other object.
-QAccessibleInterface* FabriqueAnnonce(const QString& classe, QObject* objet);
+QAccessibleInterface* AnnouncementFactory(const QString& class_, QObject* object);

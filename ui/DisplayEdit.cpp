@@ -27,11 +27,11 @@ namespace {
 // a character the engine cannot read becomes the '?' it reads instead, in
 // the same change, so the display shows what the engine sees and the field
 // still reports one change.
-class CommeLeMoteurLeLit final : public QValidator {
+class AsTheEngineReadsIt final : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& texte, int& position) const override {
-        RamenerAWindows1252(texte, position);
+    State validate(QString& text, int& position) const override {
+        ReduceToWindows1252(text, position);
         return Acceptable;
     }
 };
@@ -42,14 +42,14 @@ public:
 // made it. The selection the field makes itself on entry, and the one it keeps
 // hidden while a key has the focus, are no news: a reader that cached them
 // would announce their loss when a key changes the text.
-class AffichageAccessible final : public QAccessibleWidget,
+class AccessibleDisplay final : public QAccessibleWidget,
                                   public QAccessibleTextInterface,
                                   public QAccessibleEditableTextInterface {
 public:
-    explicit AffichageAccessible(DisplayEdit* champ) : QAccessibleWidget(champ, QAccessible::EditableText) {}
+    explicit AccessibleDisplay(DisplayEdit* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
 
-    DisplayEdit* Champ() const { return static_cast<DisplayEdit*>(widget()); }
-    QString Texte() const { return Champ()->text(); }
+    DisplayEdit* Field() const { return static_cast<DisplayEdit*>(widget()); }
+    QString Text() const { return Field()->text(); }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -58,12 +58,12 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return Texte();
+        if (t == QAccessible::Value) return Text();
         return QAccessibleWidget::text(t);
     }
-    void setText(QAccessible::Text t, const QString& texte) override {
-        if (t == QAccessible::Value) Champ()->setText(texte);
-        else QAccessibleWidget::setText(t, texte);
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value) Field()->setText(text);
+        else QAccessibleWidget::setText(t, text);
     }
 
     QAccessible::State state() const override {
@@ -74,142 +74,142 @@ public:
     }
 
     // The text.
-    int characterCount() const override { return static_cast<int>(Texte().size()); }
-    QString text(int debut, int fin) const override {
+    int characterCount() const override { return static_cast<int>(Text().size()); }
+    QString text(int start, int end) const override {
         const int n = characterCount();
-        debut = std::clamp(debut, 0, n);
-        fin = fin < 0 ? n : std::clamp(fin, debut, n);
-        return Texte().mid(debut, fin - debut);
+        start = std::clamp(start, 0, n);
+        end = end < 0 ? n : std::clamp(end, start, n);
+        return Text().mid(start, end - start);
     }
     // One line, one run of attributes (none), whatever the offset, its end included.
-    QString attributes(int, int* debut, int* fin) const override {
-        *debut = 0;
-        *fin = characterCount();
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
         return {};
     }
 
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* debut, int* fin) const override {
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         const int n = characterCount();
         if (offset == -2) offset = cursorPosition();
         if (type == QAccessible::CharBoundary) {
-            if (offset < 0 || offset >= n) return Rendre(n, n, debut, fin);
-            return Rendre(offset, offset + 1, debut, fin);
+            if (offset < 0 || offset >= n) return Deliver(n, n, start, end);
+            return Deliver(offset, offset + 1, start, end);
         }
         if (type == QAccessible::WordBoundary) {
-            if (offset < 0 || offset > n) return Rendre(n, n, debut, fin);
-            const auto [d, f] = Mot(std::min(offset, std::max(n - 1, 0)));
-            return Rendre(d, f, debut, fin);
+            if (offset < 0 || offset > n) return Deliver(n, n, start, end);
+            const auto [d, f] = WordAt(std::min(offset, std::max(n - 1, 0)));
+            return Deliver(d, f, start, end);
         }
         // A sentence, a line, a paragraph or the whole: the one line.
-        return Rendre(0, n, debut, fin);
+        return Deliver(0, n, start, end);
     }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* debut, int* fin) const override {
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         const int n = characterCount();
         if (offset == -2) offset = cursorPosition();
         if (type == QAccessible::CharBoundary) {
-            if (offset <= 0 || offset > n) return Rendre(0, 0, debut, fin);
-            return Rendre(offset - 1, offset, debut, fin);
+            if (offset <= 0 || offset > n) return Deliver(0, 0, start, end);
+            return Deliver(offset - 1, offset, start, end);
         }
         if (type == QAccessible::WordBoundary && offset > 0 && offset <= n) {
-            const int d = Mot(std::min(offset, n - 1)).first;
+            const int d = WordAt(std::min(offset, n - 1)).first;
             if (d > 0) {
-                const auto [dd, ff] = Mot(d - 1);
-                return Rendre(dd, ff, debut, fin);
+                const auto [dd, ff] = WordAt(d - 1);
+                return Deliver(dd, ff, start, end);
             }
         }
-        return Rendre(0, 0, debut, fin);
+        return Deliver(0, 0, start, end);
     }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* debut, int* fin) const override {
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         const int n = characterCount();
         if (offset == -2) offset = cursorPosition();
         if (type == QAccessible::CharBoundary) {
-            if (offset < 0 || offset + 1 >= n) return Rendre(n, n, debut, fin);
-            return Rendre(offset + 1, offset + 2, debut, fin);
+            if (offset < 0 || offset + 1 >= n) return Deliver(n, n, start, end);
+            return Deliver(offset + 1, offset + 2, start, end);
         }
         if (type == QAccessible::WordBoundary && offset >= 0 && offset < n) {
-            const int f = Mot(offset).second;
+            const int f = WordAt(offset).second;
             if (f < n) {
-                const auto [dd, ff] = Mot(f);
-                return Rendre(dd, ff, debut, fin);
+                const auto [dd, ff] = WordAt(f);
+                return Deliver(dd, ff, start, end);
             }
         }
-        return Rendre(n, n, debut, fin);
+        return Deliver(n, n, start, end);
     }
 
     // The caret and the selection.
-    int cursorPosition() const override { return Champ()->cursorPosition(); }
-    void setCursorPosition(int position) override { Champ()->setCursorPosition(position); }
-    int selectionCount() const override { return SelectionDite() ? 1 : 0; }
-    void selection(int index, int* debut, int* fin) const override {
-        *debut = *fin = 0;
-        if (index != 0 || !SelectionDite()) return;
-        *debut = Champ()->selectionStart();
-        *fin = Champ()->selectionEnd();
+    int cursorPosition() const override { return Field()->cursorPosition(); }
+    void setCursorPosition(int position) override { Field()->setCursorPosition(position); }
+    int selectionCount() const override { return SelectionSpoken() ? 1 : 0; }
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index != 0 || !SelectionSpoken()) return;
+        *start = Field()->selectionStart();
+        *end = Field()->selectionEnd();
     }
-    void addSelection(int debut, int fin) override { setSelection(0, debut, fin); }
-    void removeSelection(int) override { Champ()->deselect(); }
-    void setSelection(int, int debut, int fin) override {
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { Field()->deselect(); }
+    void setSelection(int, int start, int end) override {
         const int n = characterCount();
-        debut = std::clamp(debut, 0, n);
-        fin = std::clamp(fin, 0, n);
-        Champ()->setSelection(debut, fin - debut);
+        start = std::clamp(start, 0, n);
+        end = std::clamp(end, 0, n);
+        Field()->setSelection(start, end - start);
     }
 
     QRect characterRect(int offset) const override {
         const int n = characterCount();
         if (offset < 0 || offset >= n) return {};
         // Between the caret's places before and after the character.
-        const QRect ici = Champ()->RectangleDuCurseur();
-        const QFontMetrics mesure = Champ()->fontMetrics();
-        const QString t = Texte();
-        const int x0 = ici.center().x() - mesure.horizontalAdvance(t.left(Champ()->cursorPosition())) +
-                       mesure.horizontalAdvance(t.left(offset));
-        const QRect local(x0, ici.top(), mesure.horizontalAdvance(t.mid(offset, 1)), ici.height());
-        return QRect(Champ()->mapToGlobal(local.topLeft()), local.size());
+        const QRect here = Field()->CursorRectangle();
+        const QFontMetrics metrics = Field()->fontMetrics();
+        const QString t = Text();
+        const int x0 = here.center().x() - metrics.horizontalAdvance(t.left(Field()->cursorPosition())) +
+                       metrics.horizontalAdvance(t.left(offset));
+        const QRect local(x0, here.top(), metrics.horizontalAdvance(t.mid(offset, 1)), here.height());
+        return QRect(Field()->mapToGlobal(local.topLeft()), local.size());
     }
     int offsetAtPoint(const QPoint& point) const override {
-        const QPoint local = Champ()->mapFromGlobal(point);
-        if (!Champ()->rect().contains(local)) return -1;
-        return Champ()->cursorPositionAt(local);
+        const QPoint local = Field()->mapFromGlobal(point);
+        if (!Field()->rect().contains(local)) return -1;
+        return Field()->cursorPositionAt(local);
     }
-    void scrollToSubstring(int debut, int) override { Champ()->setCursorPosition(debut); }
+    void scrollToSubstring(int start, int) override { Field()->setCursorPosition(start); }
 
     // Editing, as the user could.
-    void deleteText(int debut, int fin) override { Remplacer(debut, fin, {}); }
-    void insertText(int offset, const QString& texte) override { Remplacer(offset, offset, texte); }
-    void replaceText(int debut, int fin, const QString& texte) override { Remplacer(debut, fin, texte); }
+    void deleteText(int start, int end) override { Replace(start, end, {}); }
+    void insertText(int offset, const QString& text) override { Replace(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override { Replace(start, end, text); }
 
 private:
-    bool SelectionDite() const {
-        return Champ()->hasFocus() && Champ()->hasSelectedText() && !Champ()->SelectionDeLEntree();
+    bool SelectionSpoken() const {
+        return Field()->hasFocus() && Field()->hasSelectedText() && !Field()->EntrySelection();
     }
 
-    QString Rendre(int d, int f, int* debut, int* fin) const {
-        *debut = d;
-        *fin = f;
-        return Texte().mid(d, f - d);
+    QString Deliver(int d, int f, int* start, int* end) const {
+        *start = d;
+        *end = f;
+        return Text().mid(d, f - d);
     }
 
     // The word (with the blanks after it) holding the character at offset.
-    std::pair<int, int> Mot(int offset) const {
-        const QString t = Texte();
+    std::pair<int, int> WordAt(int offset) const {
+        const QString t = Text();
         const int n = characterCount();
         if (n == 0) return {0, 0};
         int d = offset;
         int f = offset + 1;
-        const auto frontiere = [&](int p) { return p <= 0 || p >= n || (t[p - 1].isSpace() && !t[p].isSpace()); };
-        while (!frontiere(d)) --d;
-        while (!frontiere(f)) ++f;
+        const auto isBoundary = [&](int p) { return p <= 0 || p >= n || (t[p - 1].isSpace() && !t[p].isSpace()); };
+        while (!isBoundary(d)) --d;
+        while (!isBoundary(f)) ++f;
         return {d, f};
     }
 
-    void Remplacer(int debut, int fin, const QString& texte) {
-        if (Champ()->isReadOnly()) return;
-        const QString t = Texte();
+    void Replace(int start, int end, const QString& text) {
+        if (Field()->isReadOnly()) return;
+        const QString t = Text();
         const int n = characterCount();
-        debut = std::clamp(debut, 0, n);
-        fin = std::clamp(fin, debut, n);
-        Champ()->setText(t.left(debut) + texte + t.mid(fin));
+        start = std::clamp(start, 0, n);
+        end = std::clamp(end, start, n);
+        Field()->setText(t.left(start) + text + t.mid(end));
     }
 };
 
@@ -231,64 +231,64 @@ private:
 // PM_TextCursorWidth and its colour the text's; and Qt style sheets have no
 // property for the caret or for that hint. So the field has a style of its
 // own: the application's style, made again from its name, with this one
-// hint changed. (Without it, test_display's sansFocusLaSelectionNeParaitPas
-// and test_readability's changementEnDirect find a caret beside the kept
+// hint changed. (Without it, test_display's selectionDoesNotShowWithoutFocus
+// and test_readability's liveChange find a caret beside the kept
 // selection.)
-class SansCurseurHorsDuFocus final : public QProxyStyle {
+class NoCursorOutOfFocus final : public QProxyStyle {
 public:
-    explicit SansCurseurHorsDuFocus(QWidget* champ) : QProxyStyle(QApplication::style()->name()) {
-        setParent(champ);
+    explicit NoCursorOutOfFocus(QWidget* field) : QProxyStyle(QApplication::style()->name()) {
+        setParent(field);
     }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* retour) const override {
+                  QStyleHintReturn* returning) const override {
         if (hint == SH_BlinkCursorWhenTextSelected && widget != nullptr && !widget->hasFocus()) return 0;
-        return QProxyStyle::styleHint(hint, option, widget, retour);
+        return QProxyStyle::styleHint(hint, option, widget, returning);
     }
 };
 
 }  // namespace
 
-QAccessibleInterface* FabriqueAffichage(const QString&, QObject* objet) {
-    if (objet->metaObject() != &DisplayEdit::staticMetaObject) return nullptr;
-    return new AffichageAccessible(static_cast<DisplayEdit*>(objet));
+QAccessibleInterface* DisplayFactory(const QString&, QObject* object) {
+    if (object->metaObject() != &DisplayEdit::staticMetaObject) return nullptr;
+    return new AccessibleDisplay(static_cast<DisplayEdit*>(object));
 }
 
 DisplayEdit::DisplayEdit(QWidget* parent) : QLineEdit(parent) {
-    setStyle(new SansCurseurHorsDuFocus(this));
+    setStyle(new NoCursorOutOfFocus(this));
     // Once another control of the window has the focus, the field's next
     // focus is a new entry, however it lost the focus.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* maintenant) {
-        if (maintenant != nullptr && maintenant != this && maintenant->window() == window())
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && now != this && now->window() == window())
             Apply(focus_.On(KeptSelection::Event::OtherControlFocused).after);
     });
     connect(this, &QLineEdit::selectionChanged, this, [this] {
         if (hasFocus()) Apply(focus_.On(KeptSelection::Event::SelectionChanged).after);
     });
-    setValidator(new CommeLeMoteurLeLit(this));
+    setValidator(new AsTheEngineReadsIt(this));
     // The field sets no limit of its own; Qt's default would cut at 32767.
     setMaxLength(std::numeric_limits<int>::max());
     // Connected before anyone outside the field can connect: whoever learns
     // of an edit reads the new text already.
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& texte) {
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         focus_.Forget();
-        if (!ecritureDuProgramme_) EditionDeLUtilisateur(VersWindows1252(texte));
+        if (!programWriting_) UserEdit(ToWindows1252(text));
     });
 }
 
-void DisplayEdit::Montrer(const std::string& texte) {
-    const QScopedValueRollback<bool> ecriture(ecritureDuProgramme_, true);
-    setText(DepuisWindows1252(texte));
+void DisplayEdit::Show(const std::string& text) {
+    const QScopedValueRollback<bool> writing(programWriting_, true);
+    setText(FromWindows1252(text));
 }
 
 // The rules are KeptSelection's; here each Qt event becomes one of its
 // events, and its actions are done around Qt's own handling.
 void DisplayEdit::focusInEvent(QFocusEvent* event) {
     using Event = KeptSelection::Event;
-    const auto pas = focus_.On(event->reason() == Qt::MouseFocusReason ? Event::FocusInByMouse : Event::FocusIn);
-    Apply(pas.before);
+    const auto step = focus_.On(event->reason() == Qt::MouseFocusReason ? Event::FocusInByMouse : Event::FocusIn);
+    Apply(step.before);
     QLineEdit::focusInEvent(event);
-    Apply(pas.after);
+    Apply(step.after);
     focus_.On(Event::EntryDone);
 }
 
@@ -296,22 +296,22 @@ void DisplayEdit::focusOutEvent(QFocusEvent* event) {
     using Event = KeptSelection::Event;
     // A menu, another window or a box (which disables the field's window)
     // takes the focus for a while; anything else is the user moving on.
-    const Qt::FocusReason raison = event->reason();
-    Event sortie = Event::FocusOutMovingOn;
-    if (raison == Qt::PopupFocusReason) sortie = Event::FocusOutToMenu;
-    else if (raison == Qt::ActiveWindowFocusReason || !isEnabled()) sortie = Event::FocusOutForAWhile;
-    const auto pas = focus_.On(sortie);
-    Apply(pas.before);
+    const Qt::FocusReason reason = event->reason();
+    Event onExit = Event::FocusOutMovingOn;
+    if (reason == Qt::PopupFocusReason) onExit = Event::FocusOutToMenu;
+    else if (reason == Qt::ActiveWindowFocusReason || !isEnabled()) onExit = Event::FocusOutForAWhile;
+    const auto step = focus_.On(onExit);
+    Apply(step.before);
     QLineEdit::focusOutEvent(event);
-    Apply(pas.after);
+    Apply(step.after);
 }
 
 void DisplayEdit::mousePressEvent(QMouseEvent* event) {
     using Event = KeptSelection::Event;
-    const auto pas = focus_.On(event->button() == Qt::LeftButton ? Event::LeftPress : Event::OtherPress);
-    Apply(pas.before);
+    const auto step = focus_.On(event->button() == Qt::LeftButton ? Event::LeftPress : Event::OtherPress);
+    Apply(step.before);
     QLineEdit::mousePressEvent(event);
-    Apply(pas.after);
+    Apply(step.after);
 }
 
 void DisplayEdit::Apply(unsigned actions) {
@@ -319,23 +319,23 @@ void DisplayEdit::Apply(unsigned actions) {
     if (actions & Action::NoteSelection) {
         KeptSelection::Range note;
         if (hasSelectedText()) {
-            const int curseur = cursorPosition();
-            note = {curseur == selectionStart() ? selectionEnd() : selectionStart(), curseur};
+            const int cursor = cursorPosition();
+            note = {cursor == selectionStart() ? selectionEnd() : selectionStart(), cursor};
         }
         focus_.Keep(note);
     }
-    if (actions & Action::ShowSelection) MontrerSelection(true);
+    if (actions & Action::ShowSelection) ShowSelection(true);
     if (actions & Action::SelectAll) selectAll();
     if (actions & Action::RestoreSelection) {
-        const KeptSelection::Range gardee = focus_.Kept();
-        if (!hasSelectedText() && !gardee.Empty()) setSelection(gardee.anchor, gardee.cursor - gardee.anchor);
+        const KeptSelection::Range saved = focus_.Kept();
+        if (!hasSelectedText() && !saved.Empty()) setSelection(saved.anchor, saved.cursor - saved.anchor);
     }
-    if (actions & Action::HideSelection) MontrerSelection(false);
+    if (actions & Action::HideSelection) ShowSelection(false);
 }
 
-void DisplayEdit::MontrerSelection(bool visible) {
+void DisplayEdit::ShowSelection(bool visible) {
     selectionVisible_ = visible;
-    ColorerLaSelection();
+    ColourSelection();
 }
 
 // No property of QLineEdit hides its selection; its palette's highlight
@@ -343,20 +343,20 @@ void DisplayEdit::MontrerSelection(bool visible) {
 // colours; shown, the highlight, with a text that reads on it. These two
 // roles are the field's only own colours, worked out again from its window's
 // whenever those change.
-void DisplayEdit::ColorerLaSelection() {
-    if (coloration_) return;  // its own change, below
-    const QScopedValueRollback<bool> enCours(coloration_, true);
-    const QPalette herite = parentWidget() != nullptr ? parentWidget()->palette() : QApplication::palette(this);
+void DisplayEdit::ColourSelection() {
+    if (colouring_) return;  // its own change, below
+    const QScopedValueRollback<bool> inProgress(colouring_, true);
+    const QPalette inherited = parentWidget() != nullptr ? parentWidget()->palette() : QApplication::palette(this);
     QPalette p;
-    for (const auto groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         if (selectionVisible_) {
-            p.setBrush(groupe, QPalette::Highlight, herite.brush(groupe, QPalette::Highlight));
-            p.setColor(groupe, QPalette::HighlightedText,
-                       TexteLisible(herite.color(groupe, QPalette::HighlightedText),
-                                    herite.color(groupe, QPalette::Highlight)));
+            p.setBrush(group, QPalette::Highlight, inherited.brush(group, QPalette::Highlight));
+            p.setColor(group, QPalette::HighlightedText,
+                       ReadableText(inherited.color(group, QPalette::HighlightedText),
+                                    inherited.color(group, QPalette::Highlight)));
         } else {
-            p.setBrush(groupe, QPalette::Highlight, herite.brush(groupe, QPalette::Base));
-            p.setBrush(groupe, QPalette::HighlightedText, herite.brush(groupe, QPalette::Text));
+            p.setBrush(group, QPalette::Highlight, inherited.brush(group, QPalette::Base));
+            p.setBrush(group, QPalette::HighlightedText, inherited.brush(group, QPalette::Text));
         }
     }
     setPalette(p);
@@ -364,17 +364,17 @@ void DisplayEdit::ColorerLaSelection() {
 
 void DisplayEdit::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) ColorerLaSelection();
+    if (event->type() == QEvent::PaletteChange) ColourSelection();
 }
 
 void DisplayEdit::keyPressEvent(QKeyEvent* event) {
-    if (DemandeDeMenuAuClavier(*event)) {
-        OuvrirMenuDEdition(mapToGlobal(cursorRect().center()));
+    if (KeyboardMenuRequested(*event)) {
+        OpenEditMenu(mapToGlobal(cursorRect().center()));
         event->accept();
         return;
     }
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-        event->setAccepted(CommeGaucheOuDroite(*event));
+        event->setAccepted(AsLeftOrRight(*event));
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -383,31 +383,31 @@ void DisplayEdit::keyPressEvent(QKeyEvent* event) {
 // A one-line field: Up moves the caret as Left does, Down as Right does, with
 // the modifiers the platform binds to those keys (Shift selects, Ctrl goes by
 // word). Returns whether the key had such a meaning.
-bool DisplayEdit::CommeGaucheOuDroite(const QKeyEvent& event) {
-    const bool droite = event.key() == Qt::Key_Down;
-    const QKeySequence fleche(QKeyCombination(event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier),
-                                              droite ? Qt::Key_Right : Qt::Key_Left));
-    const auto lieeA = [&](QKeySequence::StandardKey action) {
-        return QKeySequence::keyBindings(action).contains(fleche);
+bool DisplayEdit::AsLeftOrRight(const QKeyEvent& event) {
+    const bool right = event.key() == Qt::Key_Down;
+    const QKeySequence arrow(QKeyCombination(event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier),
+                                              right ? Qt::Key_Right : Qt::Key_Left));
+    const auto boundTo = [&](QKeySequence::StandardKey action) {
+        return QKeySequence::keyBindings(action).contains(arrow);
     };
     // Right goes on in a left-to-right text and back in a right-to-left one,
     // unless the caret moves as it is seen.
-    const bool gaucheADroite = layoutDirection() == Qt::LeftToRight;
-    const int pas = (droite ? 1 : -1) * (gaucheADroite || cursorMoveStyle() == Qt::VisualMoveStyle ? 1 : -1);
-    const bool versLaFin = droite == gaucheADroite;
+    const bool leftToRight = layoutDirection() == Qt::LeftToRight;
+    const int step = (right ? 1 : -1) * (leftToRight || cursorMoveStyle() == Qt::VisualMoveStyle ? 1 : -1);
+    const bool towardTheEnd = right == leftToRight;
     // One character from the caret, as QLineEdit documents Left and Right.
     // (With text selected, Left and Right themselves follow the platform's
     // keyboard scheme, which Qt does not publish: some drop the selection at
     // its end instead.)
-    if (lieeA(droite ? QKeySequence::MoveToNextChar : QKeySequence::MoveToPreviousChar)) {
-        cursorForward(false, pas);
-    } else if (lieeA(droite ? QKeySequence::SelectNextChar : QKeySequence::SelectPreviousChar)) {
-        cursorForward(true, pas);
-    } else if (lieeA(droite ? QKeySequence::MoveToNextWord : QKeySequence::MoveToPreviousWord)) {
-        if (versLaFin) cursorWordForward(false);
+    if (boundTo(right ? QKeySequence::MoveToNextChar : QKeySequence::MoveToPreviousChar)) {
+        cursorForward(false, step);
+    } else if (boundTo(right ? QKeySequence::SelectNextChar : QKeySequence::SelectPreviousChar)) {
+        cursorForward(true, step);
+    } else if (boundTo(right ? QKeySequence::MoveToNextWord : QKeySequence::MoveToPreviousWord)) {
+        if (towardTheEnd) cursorWordForward(false);
         else cursorWordBackward(false);
-    } else if (lieeA(droite ? QKeySequence::SelectNextWord : QKeySequence::SelectPreviousWord)) {
-        if (versLaFin) cursorWordForward(true);
+    } else if (boundTo(right ? QKeySequence::SelectNextWord : QKeySequence::SelectPreviousWord)) {
+        if (towardTheEnd) cursorWordForward(true);
         else cursorWordBackward(true);
     } else {
         return false;
@@ -417,14 +417,14 @@ bool DisplayEdit::CommeGaucheOuDroite(const QKeyEvent& event) {
 
 void DisplayEdit::contextMenuEvent(QContextMenuEvent* event) {
     // A right click gave the field the focus already.
-    OuvrirMenuDEdition(event->globalPos());
+    OpenEditMenu(event->globalPos());
     event->accept();
 }
 
 // The field's own editing menu, in the user's language.
-void DisplayEdit::OuvrirMenuDEdition(const QPoint& ou) {
-    ChargerTraductionsQt();
+void DisplayEdit::OpenEditMenu(const QPoint& where) {
+    LoadQtTranslations();
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(ou);
+    menu->popup(where);
 }

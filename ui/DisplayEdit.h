@@ -22,9 +22,9 @@ public:
 
     // Whether the selection is the one the field made, or brought back, when
     // the focus came in, rather than one the user made since.
-    bool SelectionDeLEntree() const { return focus_.SelectionIsTheEntrys(); }
+    bool EntrySelection() const { return focus_.SelectionIsTheEntrys(); }
     // Where the caret stands, in the field's coordinates.
-    QRect RectangleDuCurseur() const { return cursorRect(); }
+    QRect CursorRectangle() const { return cursorRect(); }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -35,21 +35,21 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void Montrer(const std::string& texte) override;
-    void MontrerSelection(bool visible);
-    void ColorerLaSelection();
-    void OuvrirMenuDEdition(const QPoint& ou);
-    bool CommeGaucheOuDroite(const QKeyEvent& event);
+    void Show(const std::string& text) override;
+    void ShowSelection(bool visible);
+    void ColourSelection();
+    void OpenEditMenu(const QPoint& where);
+    bool AsLeftOrRight(const QKeyEvent& event);
     void Apply(unsigned actions);
 
     // When the focus is a new entry or a return, whose the selection is,
     // whether it shows and the one kept without the focus.
     KeptSelection focus_;
     bool selectionVisible_ = true;
-    bool coloration_ = false;  // while the field sets its own colours
+    bool colouring_ = false;  // while the field sets its own colours
     // Set while the field shows a text the program wrote, which is no edit.
-    bool ecritureDuProgramme_ = false;
+    bool programWriting_ = false;
 };
 
 // The field's accessible interface, or none for any other object.
-QAccessibleInterface* FabriqueAffichage(const QString& classe, QObject* objet);
+QAccessibleInterface* DisplayFactory(const QString& class_, QObject* object);

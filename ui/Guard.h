@@ -1,5 +1,5 @@
 // The one place where the window's events meet their handlers. Every binding
-// goes through Connecter (or SousLaGarde, for the display's change), which
+// goes through ConnectGuarded (or UnderGuard, for the display's change), which
 // runs the handler under the guard: an error escaping the handler is caught
 // here, before control returns into Qt (whose widgets are not built to be
 // unwound through), shown by the application's error display and discarded;
@@ -13,15 +13,15 @@
 #include "exceptions.h"
 #include "error_recovery.h"
 
-template <typename Gestionnaire>
-void Garder(Gestionnaire&& gestionnaire) noexcept {
+template <typename Handler>
+void RunGuarded(Handler&& handler) noexcept {
     try {
-        gestionnaire();
-    } catch (const calc::Exception& erreur) {
-        calc::RemettreEnEtatApres(erreur);
-        Application->ReportError(erreur);
-    } catch (const std::exception& erreur) {
-        Application->ReportError(calc::Exception(erreur.what()));
+        handler();
+    } catch (const calc::Exception& error) {
+        calc::RecoverAfter(error);
+        Application->ReportError(error);
+    } catch (const std::exception& error) {
+        Application->ReportError(calc::Exception(error.what()));
     } catch (...) {
         Application->ReportError(calc::Exception("Erreur inconnue"));
     }
@@ -30,15 +30,15 @@ void Garder(Gestionnaire&& gestionnaire) noexcept {
 // The handler as a call that runs it under the guard, given the emitter as
 // its sender: for an event that is not a signal, such as the display
 // field's change, which the field runs itself.
-template <typename Emetteur, typename Fiche>
-auto SousLaGarde(Emetteur* emetteur, Fiche* fiche, void (Fiche::*gestionnaire)(QObject*)) {
-    return [emetteur, fiche, gestionnaire] { Garder([&] { (fiche->*gestionnaire)(emetteur); }); };
+template <typename Sender, typename Form>
+auto UnderGuard(Sender* sender, Form* form, void (Form::*handler)(QObject*)) {
+    return [sender, form, handler] { RunGuarded([&] { (form->*handler)(sender); }); };
 }
 
-// Binds emetteur's signal to the handler; the handler is given the emitter
+// Binds sender's signal to the handler; the handler is given the emitter
 // as its sender, whatever the signal carries.
-template <typename Emetteur, typename Signal, typename Fiche>
-void Connecter(Emetteur* emetteur, Signal signal, Fiche* fiche,
-               void (Fiche::*gestionnaire)(QObject*)) {
-    QObject::connect(emetteur, signal, fiche, SousLaGarde(emetteur, fiche, gestionnaire));
+template <typename Sender, typename Signal, typename Form>
+void ConnectGuarded(Sender* sender, Signal signal, Form* form,
+               void (Form::*handler)(QObject*)) {
+    QObject::connect(sender, signal, form, UnderGuard(sender, form, handler));
 }

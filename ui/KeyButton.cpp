@@ -6,7 +6,7 @@
 
 #include "MenuKey.h"
 
-KeyButton::KeyButton(const QString& legende, QWidget* parent) : QPushButton(legende, parent) {
+KeyButton::KeyButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     // Outside a dialog a push button is not "auto default" by itself; as one
     // it clicks on Enter and takes the default frame while it has the focus.
     setAutoDefault(true);
@@ -20,11 +20,11 @@ void KeyButton::mousePressEvent(QMouseEvent* event) {
 }
 
 void KeyButton::keyPressEvent(QKeyEvent* event) {
-    if (DemandeDeMenuAuClavier(*event)) {
+    if (KeyboardMenuRequested(*event)) {
         // A key has no menu of its own: the request goes to the window.
-        QContextMenuEvent demande(QContextMenuEvent::Keyboard, QPoint(0, 0), mapToGlobal(QPoint(0, 0)),
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), mapToGlobal(QPoint(0, 0)),
                                   event->modifiers());
-        QCoreApplication::sendEvent(window(), &demande);
+        QCoreApplication::sendEvent(window(), &request);
         return;
     }
     QPushButton::keyPressEvent(event);

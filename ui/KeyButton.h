@@ -10,7 +10,7 @@ class KeyButton final : public QPushButton {
     Q_OBJECT
 
 public:
-    KeyButton(const QString& legende, QWidget* parent);
+    KeyButton(const QString& caption, QWidget* parent);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

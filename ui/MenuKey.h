@@ -4,6 +4,6 @@
 #include <QKeyEvent>
 
 // Shift+F10: the platform sends no context menu event for it.
-inline bool DemandeDeMenuAuClavier(const QKeyEvent& touche) {
-    return touche.key() == Qt::Key_F10 && touche.modifiers() == Qt::ShiftModifier;
+inline bool KeyboardMenuRequested(const QKeyEvent& key) {
+    return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
 }

@@ -26,27 +26,27 @@ namespace {
 // The designed font. Debian has no "MS Sans Serif"; DejaVu Sans Condensed
 // stands in: 13 pixels high at 11 like the original, so the designed layout
 // applies unscaled, and nearly as narrow, so the captions fit their keys.
-constexpr char kPoliceFenetre[] = "MS Sans Serif";
-constexpr char kPoliceDeRemplacement[] = "DejaVu Sans Condensed";
-constexpr int kHauteurDeConception = 13;
+constexpr char kWindowFont[] = "MS Sans Serif";
+constexpr char kFallbackFont[] = "DejaVu Sans Condensed";
+constexpr int kDesignHeight = 13;
 
-QFont Police(int pixels, bool gras) {
-    QFont police(QString::fromLatin1(kPoliceFenetre));
-    police.setStyleHint(QFont::SansSerif);
-    police.setPixelSize(pixels);
-    police.setBold(gras);
-    return police;
+QFont Font(int pixels, bool bold) {
+    QFont font(QString::fromLatin1(kWindowFont));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
 }
 
 // The window's own colours, from the application's: its background is the
 // button face, and, as the window is disabled only while a box is open, its
 // disabled look is its active one. Only these roles are its own; the rest
 // follows the application's palette by itself.
-QPalette PaletteDeLaFiche(const QPalette& application) {
+QPalette FormPalette(const QPalette& application) {
     QPalette p = application;
     p.setResolveMask(0);
-    for (const auto groupe : {QPalette::Active, QPalette::Inactive})
-        p.setBrush(groupe, QPalette::Window, application.brush(groupe, QPalette::Button));
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        p.setBrush(group, QPalette::Window, application.brush(group, QPalette::Button));
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
         const auto r = static_cast<QPalette::ColorRole>(role);
         const QPalette::ColorRole source = r == QPalette::Window ? QPalette::Button : r;
@@ -57,22 +57,22 @@ QPalette PaletteDeLaFiche(const QPalette& application) {
 
 // "Clear" is written in black, where black reads on the key's face; on a face
 // too dark for it (a dark or high-contrast style), in the keys' text colour.
-QPalette PaletteDeLEfface(const QPalette& fiche) {
+QPalette EffacePalette(const QPalette& form) {
     QPalette p;  // only its text colour is its own
-    for (const auto groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        const bool noirLisible =
-            RapportDeContraste(Qt::black, fiche.color(groupe, QPalette::Button)) >= kContrasteMinimal;
-        p.setColor(groupe, QPalette::ButtonText,
-                   noirLisible ? QColor(Qt::black) : fiche.color(groupe, QPalette::ButtonText));
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool blackReadable =
+            ContrastRatio(Qt::black, form.color(group, QPalette::Button)) >= kMinimumContrast;
+        p.setColor(group, QPalette::ButtonText,
+                   blackReadable ? QColor(Qt::black) : form.color(group, QPalette::ButtonText));
     }
     return p;
 }
 
 struct DescriptionLabel {
-    QLabel* TForm1::*membre;
-    const char* nom;
+    QLabel* TForm1::*member;
+    const char* name;
     int left, top;
-    const char* legende;
+    const char* caption;
     int pixels;  // 0: the window font
 };
 
@@ -82,44 +82,44 @@ constexpr DescriptionLabel kLabels[] = {
     {&TForm1::Label3, "Label3", 169, 112, "les touches", 0},
 };
 
-struct DescriptionTouche {
-    KeyButton* TForm1::*membre;
-    const char* nom;
+struct KeyDescription {
+    KeyButton* TForm1::*member;
+    const char* name;
     int left, top, width, height;
-    calc::Touche touche;        // its caption is the engine's
-    const char* nomAccessible;  // what a screen reader says
-    void (TForm1::*gestionnaire)(QObject*);
+    calc::Key key;        // its caption is the engine's
+    const char* accessibleName;  // what a screen reader says
+    void (TForm1::*handler)(QObject*);
 };
 
 // In tab order, which is also the order of creation.
-constexpr DescriptionTouche kTouches[] = {
-    {&TForm1::Button1, "Button1", 24, 240, 41, 41, calc::Touche::Un, "Un", &TForm1::Button1Click},
-    {&TForm1::Button2, "Button2", 80, 240, 41, 41, calc::Touche::Deux, "Deux", &TForm1::Button2Click},
-    {&TForm1::Button3, "Button3", 136, 240, 41, 41, calc::Touche::Trois, "Trois", &TForm1::Button3Click},
-    {&TForm1::Button4, "Button4", 24, 192, 41, 41, calc::Touche::Quatre, "Quatre", &TForm1::Button4Click},
-    {&TForm1::Button5, "Button5", 80, 192, 41, 41, calc::Touche::Cinq, "Cinq", &TForm1::Button5Click},
-    {&TForm1::Button6, "Button6", 136, 192, 41, 41, calc::Touche::Six, "Six", &TForm1::Button6Click},
-    {&TForm1::Button7, "Button7", 24, 144, 41, 41, calc::Touche::Sept, "Sept", &TForm1::Button7Click},
-    {&TForm1::Button8, "Button8", 80, 144, 41, 41, calc::Touche::Huit, "Huit", &TForm1::Button8Click},
-    {&TForm1::Button9, "Button9", 136, 144, 41, 41, calc::Touche::Neuf, "Neuf", &TForm1::Button9Click},
-    {&TForm1::Button0, "Button0", 24, 288, 41, 41, calc::Touche::Zero, "Zéro", &TForm1::Button0Click},
-    {&TForm1::ButtonVirgule, "ButtonVirgule", 80, 288, 41, 41, calc::Touche::Virgule, "Virgule",
+constexpr KeyDescription kKeys[] = {
+    {&TForm1::Button1, "Button1", 24, 240, 41, 41, calc::Key::One, "Un", &TForm1::Button1Click},
+    {&TForm1::Button2, "Button2", 80, 240, 41, 41, calc::Key::Two, "Deux", &TForm1::Button2Click},
+    {&TForm1::Button3, "Button3", 136, 240, 41, 41, calc::Key::Three, "Trois", &TForm1::Button3Click},
+    {&TForm1::Button4, "Button4", 24, 192, 41, 41, calc::Key::Four, "Quatre", &TForm1::Button4Click},
+    {&TForm1::Button5, "Button5", 80, 192, 41, 41, calc::Key::Five, "Cinq", &TForm1::Button5Click},
+    {&TForm1::Button6, "Button6", 136, 192, 41, 41, calc::Key::Six, "Six", &TForm1::Button6Click},
+    {&TForm1::Button7, "Button7", 24, 144, 41, 41, calc::Key::Seven, "Sept", &TForm1::Button7Click},
+    {&TForm1::Button8, "Button8", 80, 144, 41, 41, calc::Key::Eight, "Huit", &TForm1::Button8Click},
+    {&TForm1::Button9, "Button9", 136, 144, 41, 41, calc::Key::Nine, "Neuf", &TForm1::Button9Click},
+    {&TForm1::Button0, "Button0", 24, 288, 41, 41, calc::Key::Zero, "Zéro", &TForm1::Button0Click},
+    {&TForm1::ButtonVirgule, "ButtonVirgule", 80, 288, 41, 41, calc::Key::Virgule, "Virgule",
      &TForm1::ButtonVirguleClick},
-    {&TForm1::ButtonResultat, "ButtonResultat", 136, 288, 41, 41, calc::Touche::Resultat, "Égal",
+    {&TForm1::ButtonResultat, "ButtonResultat", 136, 288, 41, 41, calc::Key::Resultat, "Égal",
      &TForm1::ButtonResultatClick},
-    {&TForm1::ButtonDiv, "ButtonDiv", 192, 144, 41, 41, calc::Touche::Div, "Divisé par", &TForm1::ButtonDivClick},
-    {&TForm1::ButtonMult, "ButtonMult", 192, 192, 41, 41, calc::Touche::Mult, "Multiplié par",
+    {&TForm1::ButtonDiv, "ButtonDiv", 192, 144, 41, 41, calc::Key::Div, "Divisé par", &TForm1::ButtonDivClick},
+    {&TForm1::ButtonMult, "ButtonMult", 192, 192, 41, 41, calc::Key::Mult, "Multiplié par",
      &TForm1::ButtonMultClick},
-    {&TForm1::ButtonMoins, "ButtonMoins", 192, 240, 41, 41, calc::Touche::Moins, "Moins", &TForm1::ButtonMoinsClick},
-    {&TForm1::ButtonPlus, "ButtonPlus", 192, 288, 41, 41, calc::Touche::Plus, "Plus", &TForm1::ButtonPlusClick},
-    {&TForm1::ButtonEfface, "ButtonEfface", 24, 88, 57, 41, calc::Touche::Efface, "Effacer",
+    {&TForm1::ButtonMoins, "ButtonMoins", 192, 240, 41, 41, calc::Key::Moins, "Moins", &TForm1::ButtonMoinsClick},
+    {&TForm1::ButtonPlus, "ButtonPlus", 192, 288, 41, 41, calc::Key::Plus, "Plus", &TForm1::ButtonPlusClick},
+    {&TForm1::ButtonEfface, "ButtonEfface", 24, 88, 57, 41, calc::Key::Efface, "Effacer",
      &TForm1::ButtonEffaceClick},
-    {&TForm1::CE, "CE", 88, 88, 57, 41, calc::Touche::CE, "Effacer l'entrée", &TForm1::CEClick},
+    {&TForm1::CE, "CE", 88, 88, 57, 41, calc::Key::CE, "Effacer l'entrée", &TForm1::CEClick},
 };
 
 }  // namespace
 
-calc::Calculatrice Moteur(SeparateurDecimal);
+calc::Calculatrice Engine(SeparateurDecimal);
 
 TForm1::TForm1()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -127,87 +127,87 @@ TForm1::TForm1()
                            Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Calculatrice V2.2"));
-    setWindowIcon(IconeApplication());
+    setWindowIcon(ApplicationIcon());
 
-    QFont::insertSubstitution(QString::fromLatin1(kPoliceFenetre),
-                              QString::fromLatin1(kPoliceDeRemplacement));
-    setFont(Police(11, false));
-    hauteurPolice_ = QFontMetrics(font()).height();
+    QFont::insertSubstitution(QString::fromLatin1(kWindowFont),
+                              QString::fromLatin1(kFallbackFont));
+    setFont(Font(11, false));
+    fontHeight_ = QFontMetrics(font()).height();
 
     move(198, 114);
-    resize(Echelle(259), Echelle(352));
+    resize(Scale(259), Scale(352));
 
-    CreerLabels();
-    CreerAffichage();
-    CreerTouches();
-    CreerMenu();
-    SuivreLaPalette();
+    CreateLabels();
+    CreateDisplay();
+    CreateKeys();
+    CreateMenu();
+    FollowThePalette();
 }
 
 bool TForm1::event(QEvent* event) {
-    const bool traite = QWidget::event(event);
+    const bool handled = QWidget::event(event);
     // The desktop's colours changed (a palette, a light or dark scheme).
-    if (event->type() == QEvent::ApplicationPaletteChange) SuivreLaPalette();
-    return traite;
+    if (event->type() == QEvent::ApplicationPaletteChange) FollowThePalette();
+    return handled;
 }
 
-void TForm1::SuivreLaPalette() {
-    setPalette(PaletteDeLaFiche(QApplication::palette(this)));
-    ButtonEfface->setPalette(PaletteDeLEfface(palette()));
+void TForm1::FollowThePalette() {
+    setPalette(FormPalette(QApplication::palette(this)));
+    ButtonEfface->setPalette(EffacePalette(palette()));
 }
 
-int TForm1::Echelle(int valeur) const {
-    return (valeur * hauteurPolice_ + kHauteurDeConception / 2) / kHauteurDeConception;
+int TForm1::Scale(int value) const {
+    return (value * fontHeight_ + kDesignHeight / 2) / kDesignHeight;
 }
 
-void TForm1::CreerLabels() {
+void TForm1::CreateLabels() {
     for (const DescriptionLabel& d : kLabels) {
-        auto* label = new QLabel(QString::fromUtf8(d.legende), this);
-        label->setObjectName(QString::fromLatin1(d.nom));
-        if (d.pixels != 0) label->setFont(Police(d.pixels, true));
+        auto* label = new QLabel(QString::fromUtf8(d.caption), this);
+        label->setObjectName(QString::fromLatin1(d.name));
+        if (d.pixels != 0) label->setFont(Font(d.pixels, true));
         label->setAutoFillBackground(true);
-        label->move(Echelle(d.left), Echelle(d.top));
+        label->move(Scale(d.left), Scale(d.top));
         label->adjustSize();
-        this->*d.membre = label;
+        this->*d.member = label;
     }
 }
 
-void TForm1::CreerAffichage() {
+void TForm1::CreateDisplay() {
     EditChiffres = new DisplayEdit(this);
     EditChiffres->setObjectName(QStringLiteral("EditChiffres"));
     EditChiffres->setAccessibleName(QStringLiteral("Affichage"));
-    EditChiffres->setFont(Police(24, true));
+    EditChiffres->setFont(Font(24, true));
     // Its height follows its font: the line height and eight one-pixel borders.
-    const int hauteur = QFontMetrics(EditChiffres->font()).height() + 8;
-    EditChiffres->setGeometry(Echelle(16), Echelle(32), Echelle(225), hauteur);
+    const int height = QFontMetrics(EditChiffres->font()).height() + 8;
+    EditChiffres->setGeometry(Scale(16), Scale(32), Scale(225), height);
     // The engine writes into the field itself. Each change of its text runs
     // the form's handler, under the guard like every event, and that runs
     // the engine's display check. The form holds the tie: the engine lets
     // the field go with the form.
-    branchement_ = Moteur.Brancher(*EditChiffres, SousLaGarde(EditChiffres, this, &TForm1::EditChiffresChange));
-    new AnnonceAffichage(EditChiffres);
+    connection_ = Engine.Connect(*EditChiffres, UnderGuard(EditChiffres, this, &TForm1::EditChiffresChange));
+    new DisplayAnnouncement(EditChiffres);
 }
 
-void TForm1::CreerTouches() {
-    for (const DescriptionTouche& d : kTouches) {
-        auto* touche = new KeyButton(QString::fromUtf8(calc::Legende(d.touche)), this);
-        touche->setObjectName(QString::fromLatin1(d.nom));
-        touche->setAccessibleName(QString::fromUtf8(d.nomAccessible));
-        touche->setFont(Police(19, true));
-        touche->setGeometry(Echelle(d.left), Echelle(d.top), Echelle(d.width), Echelle(d.height));
-        Connecter(touche, &QAbstractButton::clicked, this, d.gestionnaire);
-        this->*d.membre = touche;
+void TForm1::CreateKeys() {
+    for (const KeyDescription& d : kKeys) {
+        auto* key = new KeyButton(QString::fromUtf8(calc::Caption(d.key)), this);
+        key->setObjectName(QString::fromLatin1(d.name));
+        key->setAccessibleName(QString::fromUtf8(d.accessibleName));
+        key->setFont(Font(19, true));
+        key->setGeometry(Scale(d.left), Scale(d.top), Scale(d.width), Scale(d.height));
+        ConnectGuarded(key, &QAbstractButton::clicked, this, d.handler);
+        this->*d.member = key;
     }
 }
 
-void TForm1::CreerMenu() {
+void TForm1::CreateMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->setFont(QApplication::font("QMenu"));
     proposde1 = new QAction(QStringLiteral("à propos de..."), PopupMenu1);
     proposde1->setObjectName(QStringLiteral("proposde1"));
     PopupMenu1->addAction(proposde1);
-    Connecter(proposde1, &QAction::triggered, this, &TForm1::proposde1Click);
+    ConnectGuarded(proposde1, &QAction::triggered, this, &TForm1::proposde1Click);
     // A screen reader was told the focus went into the menu: when it closes
     // with no box opening, it is told the focus is back on the control.
     connect(PopupMenu1, &QMenu::aboutToHide, this, [] {
@@ -218,17 +218,17 @@ void TForm1::CreerMenu() {
                 if (focus == nullptr || QApplication::activeModalWidget() != nullptr ||
                     QApplication::activePopupWidget() != nullptr || !QAccessible::isActive())
                     return;
-                QAccessibleEvent retour(focus, QAccessible::Focus);
-                QAccessible::updateAccessibility(&retour);
+                QAccessibleEvent returning(focus, QAccessible::Focus);
+                QAccessible::updateAccessibility(&returning);
             },
             Qt::QueuedConnection);
     });
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
-    const QPoint coin = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0))
+    const QPoint corner = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0))
                                                                        : event->globalPos();
-    PopupMenu1->popup(coin);
+    PopupMenu1->popup(corner);
     // Its item comes highlighted, and a screen reader is told the focus is
     // on it: the menu is announced as it opens, and Enter chooses the item.
     PopupMenu1->setActiveAction(proposde1);
@@ -240,28 +240,28 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-void TForm1::Button9Click(QObject*) { Moteur.Appuyer(calc::Touche::Neuf); }
-void TForm1::Button1Click(QObject*) { Moteur.Appuyer(calc::Touche::Un); }
-void TForm1::Button0Click(QObject*) { Moteur.Appuyer(calc::Touche::Zero); }
-void TForm1::Button2Click(QObject*) { Moteur.Appuyer(calc::Touche::Deux); }
-void TForm1::Button3Click(QObject*) { Moteur.Appuyer(calc::Touche::Trois); }
-void TForm1::Button4Click(QObject*) { Moteur.Appuyer(calc::Touche::Quatre); }
-void TForm1::Button5Click(QObject*) { Moteur.Appuyer(calc::Touche::Cinq); }
-void TForm1::Button6Click(QObject*) { Moteur.Appuyer(calc::Touche::Six); }
-void TForm1::Button7Click(QObject*) { Moteur.Appuyer(calc::Touche::Sept); }
-void TForm1::Button8Click(QObject*) { Moteur.Appuyer(calc::Touche::Huit); }
-void TForm1::ButtonEffaceClick(QObject*) { Moteur.Appuyer(calc::Touche::Efface); }
-void TForm1::ButtonVirguleClick(QObject*) { Moteur.Appuyer(calc::Touche::Virgule); }
-void TForm1::ButtonPlusClick(QObject*) { Moteur.Appuyer(calc::Touche::Plus); }
-void TForm1::ButtonMoinsClick(QObject*) { Moteur.Appuyer(calc::Touche::Moins); }
-void TForm1::ButtonMultClick(QObject*) { Moteur.Appuyer(calc::Touche::Mult); }
-void TForm1::ButtonDivClick(QObject*) { Moteur.Appuyer(calc::Touche::Div); }
-void TForm1::ButtonResultatClick(QObject*) { Moteur.Appuyer(calc::Touche::Resultat); }
-void TForm1::EditChiffresChange(QObject*) { Moteur.EditChiffresChange(); }
-void TForm1::CEClick(QObject*) { Moteur.Appuyer(calc::Touche::CE); }
+void TForm1::Button9Click(QObject*) { Engine.Press(calc::Key::Nine); }
+void TForm1::Button1Click(QObject*) { Engine.Press(calc::Key::One); }
+void TForm1::Button0Click(QObject*) { Engine.Press(calc::Key::Zero); }
+void TForm1::Button2Click(QObject*) { Engine.Press(calc::Key::Two); }
+void TForm1::Button3Click(QObject*) { Engine.Press(calc::Key::Three); }
+void TForm1::Button4Click(QObject*) { Engine.Press(calc::Key::Four); }
+void TForm1::Button5Click(QObject*) { Engine.Press(calc::Key::Five); }
+void TForm1::Button6Click(QObject*) { Engine.Press(calc::Key::Six); }
+void TForm1::Button7Click(QObject*) { Engine.Press(calc::Key::Seven); }
+void TForm1::Button8Click(QObject*) { Engine.Press(calc::Key::Eight); }
+void TForm1::ButtonEffaceClick(QObject*) { Engine.Press(calc::Key::Efface); }
+void TForm1::ButtonVirguleClick(QObject*) { Engine.Press(calc::Key::Virgule); }
+void TForm1::ButtonPlusClick(QObject*) { Engine.Press(calc::Key::Plus); }
+void TForm1::ButtonMoinsClick(QObject*) { Engine.Press(calc::Key::Moins); }
+void TForm1::ButtonMultClick(QObject*) { Engine.Press(calc::Key::Mult); }
+void TForm1::ButtonDivClick(QObject*) { Engine.Press(calc::Key::Div); }
+void TForm1::ButtonResultatClick(QObject*) { Engine.Press(calc::Key::Resultat); }
+void TForm1::EditChiffresChange(QObject*) { Engine.EditChiffresChange(); }
+void TForm1::CEClick(QObject*) { Engine.Press(calc::Key::CE); }
 
 void TForm1::proposde1Click(QObject*) {
     Application->MessageBox(QStringLiteral("Un programme de Zelvor    ") +
-                                QString::fromUtf8(kAdresseAuteur) + QStringLiteral(" "),
+                                QString::fromUtf8(kAuthorAddress) + QStringLiteral(" "),
                             QStringLiteral("À propos de..."), QMessageBox::Information);
 }

@@ -48,9 +48,9 @@ public:
 
     // The window font's measured height, against the 13 pixels the layout
     // was designed for.
-    int HauteurPolice() const { return hauteurPolice_; }
+    int FontHeight() const { return fontHeight_; }
     // A designed position or size at this run's scale.
-    int Echelle(int valeur) const;
+    int Scale(int value) const;
 
 public Q_SLOTS:
     // The handlers, in the order the form declares them. None uses its sender.
@@ -83,17 +83,17 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void CreerLabels();
-    void CreerAffichage();
-    void CreerTouches();
-    void CreerMenu();
+    void CreateLabels();
+    void CreateDisplay();
+    void CreateKeys();
+    void CreateMenu();
     // Takes the window's colours, and those of "Clear", from the
     // application's palette: at creation and whenever the desktop's colours
     // change.
-    void SuivreLaPalette();
+    void FollowThePalette();
 
-    int hauteurPolice_ = 13;
-    calc::Calculatrice::Branchement branchement_;
+    int fontHeight_ = 13;
+    calc::Calculatrice::Connection connection_;
 };
 
 extern TForm1* Form1;
@@ -101,4 +101,4 @@ extern TForm1* Form1;
 // The calculator's state (Nombre1, Nombre2, Operateur, ResultatAffiche) and
 // its keys. Its display is the EditChiffres of the form, bound when the form
 // creates the field.
-extern calc::Calculatrice Moteur;
+extern calc::Calculatrice Engine;

@@ -78,7 +78,7 @@ const std::vector<long double>& ResultValuesLongDouble() {
         std::vector<long double> out;
         out.reserve(kCount);
         // Exact wherever long double holds at least the extended format.
-        for (const calc::Extended v : ResultValues()) out.push_back(std::strtold(calc::EcrireHexa(v).c_str(), nullptr));
+        for (const calc::Extended v : ResultValues()) out.push_back(std::strtold(calc::WriteHex(v).c_str(), nullptr));
         return out;
     }();
     return values;

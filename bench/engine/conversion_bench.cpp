@@ -37,7 +37,7 @@ void BM_NombreVersTexte(benchmark::State& state) {
     const auto& values = bench::ResultValues();
     const std::size_t mask = values.size() - 1;
     std::size_t i = 0;
-    char out[calc::kTailleTexteMax];
+    char out[calc::kMaxTextSize];
     for (auto _ : state) {
         benchmark::DoNotOptimize(calc::NombreVersTexte(values[i], '.', out));
         benchmark::ClobberMemory();

@@ -8,20 +8,20 @@
 
 namespace {
 
-using enum calc::Touche;
+using enum calc::Key;
 
 // One working session: entries with a comma, each operator, repeated "=",
 // a digit over a shown result, "CE" and "Clear". The state stays bounded,
 // so every repetition does the same work.
-constexpr std::array<calc::Touche, 26> kSequence = {
-    Un, Deux, Virgule, Cinq, Plus, Trois, Quatre, Resultat, Mult, Sept, Resultat, Resultat, Div,
-    Trois, Resultat, Moins, Huit, Resultat, Neuf, Plus, Un, Resultat, Zero, Resultat, CE, Efface,
+constexpr std::array<calc::Key, 26> kSequence = {
+    One, Two, Virgule, Five, Plus, Three, Four, Resultat, Mult, Seven, Resultat, Resultat, Div,
+    Three, Resultat, Moins, Eight, Resultat, Nine, Plus, One, Resultat, Zero, Resultat, CE, Efface,
 };
 
 void BM_EngineKeys(benchmark::State& state) {
     calc::Session session(',');
     for (auto _ : state) {
-        for (const calc::Touche key : kSequence) session.Press(key);
+        for (const calc::Key key : kSequence) session.Press(key);
         benchmark::DoNotOptimize(session.Engine().Nombre1);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSequence.size()));

@@ -16,94 +16,94 @@ namespace {
 
 using calc::Extended;
 
-constexpr std::size_t kPaires = 4096;  // a power of two
+constexpr std::size_t kPairs = 4096;  // a power of two
 
 // Operands the engine meets: doubles typed or computed (magnitudes 1e-20 to
 // 1e20), and extended results of earlier operations; normal values only.
-struct Operandes {
+struct Operands {
     std::vector<Extended> a, b;
     std::vector<long double> x, y;
 };
 
-const Operandes& LesOperandes() {
-    static const Operandes operandes = [] {
-        Operandes o;
-        std::mt19937_64 alea(2026);
-        auto un = [&]() -> Extended {
-            const int e = static_cast<int>(alea() % 134) - 67;
-            const bool negatif = (alea() & 1) != 0;
-            if (alea() % 2) {
-                std::uint64_t bits = (alea() & 0x000FFFFFFFFFFFFF) | (static_cast<std::uint64_t>(1023 + e) << 52);
+const Operands& SharedOperands() {
+    static const Operands operands = [] {
+        Operands o;
+        std::mt19937_64 rng(2026);
+        auto one = [&]() -> Extended {
+            const int e = static_cast<int>(rng() % 134) - 67;
+            const bool negative = (rng() & 1) != 0;
+            if (rng() % 2) {
+                std::uint64_t bits = (rng() & 0x000FFFFFFFFFFFFF) | (static_cast<std::uint64_t>(1023 + e) << 52);
                 double d;
                 std::memcpy(&d, &bits, sizeof d);
-                return negatif ? -Extended(d) : Extended(d);
+                return negative ? -Extended(d) : Extended(d);
             }
-            return Extended::Champs(negatif, static_cast<std::uint16_t>(Extended::kBiais + e), alea() | Extended::kBitEntier);
+            return Extended::FromFields(negative, static_cast<std::uint16_t>(Extended::kBias + e), rng() | Extended::kIntegerBit);
         };
-        for (std::size_t i = 0; i < kPaires; ++i) {
-            o.a.push_back(un());
-            o.b.push_back(un());
+        for (std::size_t i = 0; i < kPairs; ++i) {
+            o.a.push_back(one());
+            o.b.push_back(one());
         }
 #if defined(__x86_64__)
-        auto enLongDouble = [](Extended v) {
-            unsigned char octets[sizeof(long double)] = {};
-            const std::uint64_t sig = v.Significande();
-            const auto se = static_cast<std::uint16_t>(v.Exposant() | (v.Negatif() ? 0x8000 : 0));
-            std::memcpy(octets, &sig, 8);
-            std::memcpy(octets + 8, &se, 2);
+        auto toLongDouble = [](Extended v) {
+            unsigned char bytes[sizeof(long double)] = {};
+            const std::uint64_t sig = v.Significand();
+            const auto se = static_cast<std::uint16_t>(v.Exponent() | (v.Negative() ? 0x8000 : 0));
+            std::memcpy(bytes, &sig, 8);
+            std::memcpy(bytes + 8, &se, 2);
             long double r;
-            std::memcpy(&r, octets, sizeof r);
+            std::memcpy(&r, bytes, sizeof r);
             return r;
         };
-        for (std::size_t i = 0; i < kPaires; ++i) {
-            o.x.push_back(enLongDouble(o.a[i]));
-            o.y.push_back(enLongDouble(o.b[i]));
+        for (std::size_t i = 0; i < kPairs; ++i) {
+            o.x.push_back(toLongDouble(o.a[i]));
+            o.y.push_back(toLongDouble(o.b[i]));
         }
 #endif
         return o;
     }();
-    return operandes;
+    return operands;
 }
 
-template <calc::Resultat (*Operation)(Extended, Extended)>
+template <calc::Result (*Operation)(Extended, Extended)>
 void Type(benchmark::State& state) {
-    const Operandes& o = LesOperandes();
+    const Operands& o = SharedOperands();
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(Operation(o.a[i], o.b[i]));
-        i = (i + 1) & (kPaires - 1);
+        i = (i + 1) & (kPairs - 1);
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(Type<calc::Additionner>)->Name("BM_Extended_Plus");
-BENCHMARK(Type<calc::Soustraire>)->Name("BM_Extended_Moins");
+BENCHMARK(Type<calc::Add>)->Name("BM_Extended_Plus");
+BENCHMARK(Type<calc::Subtract>)->Name("BM_Extended_Moins");
 BENCHMARK(Type<calc::Multiplier>)->Name("BM_Extended_Fois");
-BENCHMARK(Type<calc::Diviser>)->Name("BM_Extended_Divise");
+BENCHMARK(Type<calc::Divide>)->Name("BM_Extended_Divise");
 
 #if defined(__x86_64__)
 template <typename Op>
 void X87(benchmark::State& state) {
-    const Operandes& o = LesOperandes();
+    const Operands& o = SharedOperands();
     std::size_t i = 0;
     for (auto _ : state) {
         long double r = Op{}(o.x[i], o.y[i]);
         benchmark::DoNotOptimize(r);
-        i = (i + 1) & (kPaires - 1);
+        i = (i + 1) & (kPairs - 1);
     }
     state.SetItemsProcessed(state.iterations());
 }
 struct Plus { long double operator()(long double a, long double b) const { return a + b; } };
 struct Moins { long double operator()(long double a, long double b) const { return a - b; } };
-struct Fois { long double operator()(long double a, long double b) const { return a * b; } };
-struct Divise { long double operator()(long double a, long double b) const { return a / b; } };
+struct Times { long double operator()(long double a, long double b) const { return a * b; } };
+struct Div { long double operator()(long double a, long double b) const { return a / b; } };
 BENCHMARK(X87<Plus>)->Name("BM_x87_Plus");
 BENCHMARK(X87<Moins>)->Name("BM_x87_Moins");
-BENCHMARK(X87<Fois>)->Name("BM_x87_Fois");
-BENCHMARK(X87<Divise>)->Name("BM_x87_Divise");
+BENCHMARK(X87<Times>)->Name("BM_x87_Fois");
+BENCHMARK(X87<Div>)->Name("BM_x87_Divise");
 #endif
 
 // ns per operation, ours beside the x87's.
-void Comparer(const bench::SummaryReporter& r, const char* operation) {
+void Compare(const bench::SummaryReporter& r, const char* operation) {
     const double* ours = r.Nanoseconds(std::string("BM_Extended_") + operation);
     const double* x87 = r.Nanoseconds(std::string("BM_x87_") + operation);
     if (!ours) return;
@@ -121,6 +121,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&resume);
     benchmark::Shutdown();
     std::printf("\nSame operands, same run:\n");
-    for (const char* operation : {"Plus", "Moins", "Fois", "Divise"}) Comparer(resume, operation);
+    for (const char* operation : {"Plus", "Moins", "Fois", "Divise"}) Compare(resume, operation);
     return 0;
 }

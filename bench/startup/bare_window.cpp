@@ -11,20 +11,20 @@
 
 namespace {
 
-QFont Police(int pixels, bool gras) {
-    QFont police(QStringLiteral("MS Sans Serif"));
-    police.setStyleHint(QFont::SansSerif);
-    police.setPixelSize(pixels);
-    police.setBold(gras);
-    return police;
+QFont Font(int pixels, bool bold) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
 }
 
-struct Touche {
+struct Key {
     int x, y, l, h;
-    const char* legende;
+    const char* caption;
 };
 
-constexpr Touche kTouches[] = {
+constexpr Key kKeys[] = {
     {24, 240, 41, 41, "1"}, {80, 240, 41, 41, "2"}, {136, 240, 41, 41, "3"}, {24, 192, 41, 41, "4"},
     {80, 192, 41, 41, "5"}, {136, 192, 41, 41, "6"}, {24, 144, 41, 41, "7"}, {80, 144, 41, 41, "8"},
     {136, 144, 41, 41, "9"}, {24, 288, 41, 41, "0"}, {80, 288, 41, 41, ","}, {136, 288, 41, 41, "="},
@@ -37,31 +37,31 @@ constexpr Touche kTouches[] = {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"));
-    QWidget fenetre;
-    fenetre.setWindowTitle(QStringLiteral("Calculatrice V2.2"));
-    fenetre.setFont(Police(11, false));
-    fenetre.move(198, 114);
-    fenetre.resize(259, 352);
-    auto* l1 = new QLabel(QStringLiteral("Un programme de Zelvor"), &fenetre);
-    l1->setFont(Police(13, true));
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Calculatrice V2.2"));
+    window.setFont(Font(11, false));
+    window.move(198, 114);
+    window.resize(259, 352);
+    auto* l1 = new QLabel(QStringLiteral("Un programme de Zelvor"), &window);
+    l1->setFont(Font(13, true));
     l1->move(8, 8);
     l1->adjustSize();
-    auto* l2 = new QLabel(QStringLiteral("Cliquer sur"), &fenetre);
+    auto* l2 = new QLabel(QStringLiteral("Cliquer sur"), &window);
     l2->move(168, 96);
     l2->adjustSize();
-    auto* l3 = new QLabel(QStringLiteral("les touches"), &fenetre);
+    auto* l3 = new QLabel(QStringLiteral("les touches"), &window);
     l3->move(169, 112);
     l3->adjustSize();
-    auto* affichage = new QLineEdit(&fenetre);
-    affichage->setFont(Police(24, true));
-    affichage->setGeometry(16, 32, 225, 36);
-    for (const Touche& t : kTouches) {
-        auto* b = new QPushButton(QString::fromLatin1(t.legende), &fenetre);
-        b->setFont(Police(19, true));
+    auto* display = new QLineEdit(&window);
+    display->setFont(Font(24, true));
+    display->setGeometry(16, 32, 225, 36);
+    for (const Key& t : kKeys) {
+        auto* b = new QPushButton(QString::fromLatin1(t.caption), &window);
+        b->setFont(Font(19, true));
         b->setGeometry(t.x, t.y, t.l, t.h);
     }
-    auto* menu = new QMenu(&fenetre);
+    auto* menu = new QMenu(&window);
     menu->addAction(QStringLiteral("à propos de..."));
-    fenetre.show();
+    window.show();
     return application.exec();
 }

@@ -22,40 +22,40 @@
 namespace {
 
 // Notes which dialog has painted something of itself.
-class GuetteurDePeinture : public QObject {
+class PaintWatcher : public QObject {
 public:
-    QDialog* peinte = nullptr;
+    QDialog* painted = nullptr;
 
 protected:
-    bool eventFilter(QObject* objet, QEvent* event) override {
+    bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::Paint)
-            if (auto* w = qobject_cast<QWidget*>(objet))
-                if (auto* d = qobject_cast<QDialog*>(w->window())) peinte = d;
+            if (auto* w = qobject_cast<QWidget*>(object))
+                if (auto* d = qobject_cast<QDialog*>(w->window())) painted = d;
         return false;
     }
 };
 
-// Runs montrer(), which opens a modal box, and returns the milliseconds until
+// Runs show(), which opens a modal box, and returns the milliseconds until
 // the box first painted; then closes it.
-double Chronometrer(const std::function<void()>& montrer, GuetteurDePeinture& guetteur) {
-    guetteur.peinte = nullptr;
+double TimeIt(const std::function<void()>& show, PaintWatcher& watcher) {
+    watcher.painted = nullptr;
     double ms = -1;
     QElapsedTimer chrono;
-    QTimer guet;
-    guet.setInterval(0);
-    QObject::connect(&guet, &QTimer::timeout, [&] {
-        if (guetteur.peinte != nullptr && guetteur.peinte->isVisible()) {
+    QTimer poller;
+    poller.setInterval(0);
+    QObject::connect(&poller, &QTimer::timeout, [&] {
+        if (watcher.painted != nullptr && watcher.painted->isVisible()) {
             if (ms < 0) ms = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
-            guetteur.peinte->done(QDialog::Accepted);
+            watcher.painted->done(QDialog::Accepted);
         }
     });
-    guet.start();
+    poller.start();
     chrono.start();
-    montrer();
+    show();
     return ms;
 }
 
-double Mediane(std::vector<double> v) {
+double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
@@ -63,45 +63,45 @@ double Mediane(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    InitialiserRuntime();
+    InitializeRuntime();
     TApplication application(argc, argv);
-    InstallerAccessibilite();
-    const int tours = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    GuetteurDePeinture guetteur;
-    application.installEventFilter(&guetteur);
+    InstallAccessibility();
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    PaintWatcher watcher;
+    application.installEventFilter(&watcher);
 
-    struct Cas {
-        const char* nom;
-        std::function<void()> montrer;
+    struct Case {
+        const char* name;
+        std::function<void()> show;
     };
-    const calc::EZeroDivide ligne;
+    const calc::EZeroDivide line;
     const calc::EConvertError ko = calc::ConversionError(std::string(1 << 10, '9'));
     const calc::EConvertError ko64 = calc::ConversionError(std::string(64 << 10, '9'));
     const calc::EConvertError mo = calc::ConversionError(std::string(1 << 20, '9'));
-    const std::vector<Cas> cas = {
+    const std::vector<Case> cases = {
         {"QMessageBox, one line", [] {
              QMessageBox::critical(nullptr, Application->Title(),
                                    QStringLiteral("Division par zéro en virgule flottante."));
          }},
-        {"error box, one line", [&] { Application->ReportError(ligne); }},
+        {"error box, one line", [&] { Application->ReportError(line); }},
         {"error box, 1 KB display", [&] { Application->ReportError(ko); }},
         {"error box, 64 KB display", [&] { Application->ReportError(ko64); }},
         {"error box, 1 MB display", [&] { Application->ReportError(mo); }},
     };
-    for (const Cas& c : cas) Chronometrer(c.montrer, guetteur);  // warm up
-    std::vector<std::vector<double>> mesures(cas.size());
-    for (int t = 0; t < tours; ++t)
-        for (std::size_t i = 0; i < cas.size(); ++i) {
-            const std::size_t k = (t % 2 == 0) ? i : cas.size() - 1 - i;
-            mesures[k].push_back(Chronometrer(cas[k].montrer, guetteur));
+    for (const Case& c : cases) TimeIt(c.show, watcher);  // warm up
+    std::vector<std::vector<double>> measurements(cases.size());
+    for (int t = 0; t < rounds; ++t)
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const std::size_t k = (t % 2 == 0) ? i : cases.size() - 1 - i;
+            measurements[k].push_back(TimeIt(cases[k].show, watcher));
         }
-    const double base = Mediane(mesures[0]);
-    const double ligneSeule = Mediane(mesures[1]);
-    std::printf("time to open and paint the box, median of %d interleaved runs\n", tours);
+    const double base = Median(measurements[0]);
+    const double oneLine = Median(measurements[1]);
+    std::printf("time to open and paint the box, median of %d interleaved runs\n", rounds);
     std::printf("%-26s %9s %14s %16s\n", "", "ms", "vs QMessageBox", "vs one-line box");
-    for (std::size_t i = 0; i < cas.size(); ++i) {
-        const double m = Mediane(mesures[i]);
-        std::printf("%-26s %9.2f %14.2f %16.2f\n", cas[i].nom, m, m / base, m / ligneSeule);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const double m = Median(measurements[i]);
+        std::printf("%-26s %9.2f %14.2f %16.2f\n", cases[i].name, m, m / base, m / oneLine);
     }
     return 0;
 }

@@ -23,49 +23,49 @@
 
 namespace {
 
-using Horloge = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock;
 
-struct Mesure {
-    double millisecondes = -1;
+struct Measurement {
+    double elapsedMs = -1;
     long residentKo = -1;
 };
 
 long ResidentKo(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string ligne;
-    while (std::getline(status, ligne))
-        if (ligne.rfind("VmRSS:", 0) == 0) return std::strtol(ligne.c_str() + 6, nullptr, 10);
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
 }
 
 // Waits for the first top-level window (not override-redirect) to be mapped.
-bool AttendreUneCarte(xcb_connection_t* c, int delaiMs) {
-    const auto fin = Horloge::now() + std::chrono::milliseconds(delaiMs);
+bool WaitForMap(xcb_connection_t* c, int timeoutMs) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
-    while (Horloge::now() < fin) {
+    while (Clock::now() < end) {
         while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-            const bool carte = (e->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+            const bool mapped = (e->response_type & 0x7f) == XCB_MAP_NOTIFY &&
                                !reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect;
             std::free(e);
-            if (carte) return true;
+            if (mapped) return true;
         }
-        const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(fin - Horloge::now());
-        poll(&pfd, 1, static_cast<int>(std::max<long>(1, reste.count())));
+        const auto remainder = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        poll(&pfd, 1, static_cast<int>(std::max<long>(1, remainder.count())));
     }
     return false;
 }
 
-Mesure Lancer(const char* programme, xcb_connection_t* c) {
+Measurement Launch(const char* program, xcb_connection_t* c) {
     while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);
-    Mesure m;
-    const auto debut = Horloge::now();
+    Measurement m;
+    const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        execl(programme, programme, static_cast<char*>(nullptr));
+        execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
-    if (AttendreUneCarte(c, 10000)) {
-        m.millisecondes = std::chrono::duration<double, std::milli>(Horloge::now() - debut).count();
+    if (WaitForMap(c, 10000)) {
+        m.elapsedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         // What it holds once the first paint and the loop's start are over.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         m.residentKo = ResidentKo(pid);
@@ -75,7 +75,7 @@ Mesure Lancer(const char* programme, xcb_connection_t* c) {
     return m;
 }
 
-double Mediane(std::vector<double> v) {
+double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
@@ -87,36 +87,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s CALCULATRICE BARE_WINDOW [ROUNDS]\n", argv[0]);
         return 2;
     }
-    const int tours = argc > 3 ? std::atoi(argv[3]) : 15;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 15;
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c) != 0) {
         std::fprintf(stderr, "cannot connect to the X server (DISPLAY)\n");
         return 1;
     }
-    xcb_screen_t* ecran = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const uint32_t masque = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(c, ecran->root, XCB_CW_EVENT_MASK, &masque);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(c);
 
-    const char* programmes[2] = {argv[1], argv[2]};
-    Lancer(programmes[0], c);  // warm the file cache for both
-    Lancer(programmes[1], c);
-    std::vector<double> temps[2], memoire[2];
-    for (int t = 0; t < tours; ++t) {
+    const char* programs[2] = {argv[1], argv[2]};
+    Launch(programs[0], c);  // warm the file cache for both
+    Launch(programs[1], c);
+    std::vector<double> times[2], memory[2];
+    for (int t = 0; t < rounds; ++t) {
         for (int k = 0; k < 2; ++k) {
             const int i = (t % 2 == 0) ? k : 1 - k;
-            const Mesure m = Lancer(programmes[i], c);
-            if (m.millisecondes < 0 || m.residentKo < 0) {
-                std::fprintf(stderr, "%s: no window within 10 s\n", programmes[i]);
+            const Measurement m = Launch(programs[i], c);
+            if (m.elapsedMs < 0 || m.residentKo < 0) {
+                std::fprintf(stderr, "%s: no window within 10 s\n", programs[i]);
                 return 1;
             }
-            temps[i].push_back(m.millisecondes);
-            memoire[i].push_back(static_cast<double>(m.residentKo));
+            times[i].push_back(m.elapsedMs);
+            memory[i].push_back(static_cast<double>(m.residentKo));
         }
     }
-    const double t0 = Mediane(temps[0]), t1 = Mediane(temps[1]);
-    const double m0 = Mediane(memoire[0]), m1 = Mediane(memoire[1]);
-    std::printf("start-up, median of %d interleaved runs each\n", tours);
+    const double t0 = Median(times[0]), t1 = Median(times[1]);
+    const double m0 = Median(memory[0]), m1 = Median(memory[1]);
+    std::printf("start-up, median of %d interleaved runs each\n", rounds);
     std::printf("%-28s %10s %12s\n", "", "to map (ms)", "resident (MB)");
     std::printf("%-28s %10.1f %12.1f\n", "calculatrice", t0, m0 / 1024);
     std::printf("%-28s %10.1f %12.1f\n", "bare Qt window, same controls", t1, m1 / 1024);

@@ -10,12 +10,12 @@ namespace fuzzcheck {
 
 namespace {
 
-class Reel {
+class Real {
 public:
-    explicit Reel(mpfr_prec_t precision) { mpfr_init2(v_, precision); }
-    ~Reel() { mpfr_clear(v_); }
-    Reel(const Reel&) = delete;
-    Reel& operator=(const Reel&) = delete;
+    explicit Real(mpfr_prec_t precision) { mpfr_init2(v_, precision); }
+    ~Real() { mpfr_clear(v_); }
+    Real(const Real&) = delete;
+    Real& operator=(const Real&) = delete;
     mpfr_ptr get() { return v_; }
 
 private:
@@ -29,18 +29,18 @@ constexpr mpfr_prec_t kPrecision = 256;
 }  // namespace
 
 bool WithinRelative(calc::Extended value, const std::string& decimal, double relative) {
-    if (!value.EstFini()) return false;
-    Reel d(kPrecision), v(kPrecision), ecart(kPrecision), borne(kPrecision);
+    if (!value.IsFinite()) return false;
+    Real d(kPrecision), v(kPrecision), gap(kPrecision), bound(kPrecision);
     mpfr_strtofr(d.get(), decimal.c_str(), nullptr, 10, MPFR_RNDN);
     // The exact value of the fields; field 0 scales like field 1.
-    const long champ = value.Exposant() == 0 ? 1 : value.Exposant();
-    mpfr_set_uj_2exp(v.get(), value.Significande(), champ - 16383 - 63, MPFR_RNDN);
-    if (value.Negatif()) mpfr_neg(v.get(), v.get(), MPFR_RNDN);
-    mpfr_sub(ecart.get(), v.get(), d.get(), MPFR_RNDN);
-    mpfr_abs(ecart.get(), ecart.get(), MPFR_RNDN);
-    mpfr_abs(borne.get(), d.get(), MPFR_RNDN);
-    mpfr_mul_d(borne.get(), borne.get(), relative, MPFR_RNDN);
-    return mpfr_lessequal_p(ecart.get(), borne.get()) != 0;
+    const long field = value.Exponent() == 0 ? 1 : value.Exponent();
+    mpfr_set_uj_2exp(v.get(), value.Significand(), field - 16383 - 63, MPFR_RNDN);
+    if (value.Negative()) mpfr_neg(v.get(), v.get(), MPFR_RNDN);
+    mpfr_sub(gap.get(), v.get(), d.get(), MPFR_RNDN);
+    mpfr_abs(gap.get(), gap.get(), MPFR_RNDN);
+    mpfr_abs(bound.get(), d.get(), MPFR_RNDN);
+    mpfr_mul_d(bound.get(), bound.get(), relative, MPFR_RNDN);
+    return mpfr_lessequal_p(gap.get(), bound.get()) != 0;
 }
 
 }  // namespace fuzzcheck

@@ -52,13 +52,13 @@ std::string ConversionMessage(const std::string& text) {
 }
 
 // The encoding's steps 0 to 17 are the keys in their enumeration's order.
-static_assert(static_cast<unsigned>(calc::Touche::Neuf) == 9 && static_cast<unsigned>(calc::Touche::Virgule) == 10 &&
-              static_cast<unsigned>(calc::Touche::Plus) == 11 && static_cast<unsigned>(calc::Touche::Div) == 14 &&
-              static_cast<unsigned>(calc::Touche::Resultat) == 15 && static_cast<unsigned>(calc::Touche::CE) == 17);
+static_assert(static_cast<unsigned>(calc::Key::Nine) == 9 && static_cast<unsigned>(calc::Key::Virgule) == 10 &&
+              static_cast<unsigned>(calc::Key::Plus) == 11 && static_cast<unsigned>(calc::Key::Div) == 14 &&
+              static_cast<unsigned>(calc::Key::Resultat) == 15 && static_cast<unsigned>(calc::Key::CE) == 17);
 
 class Checker {
 public:
-    explicit Checker(char separator) : session_(separator) { calc::RetablirEnvironnementFlottant(); }
+    explicit Checker(char separator) : session_(separator) { calc::RestoreFloatingPointEnvironment(); }
 
     std::string Run(const std::uint8_t* data, std::size_t size) {
         std::size_t i = 0;
@@ -89,7 +89,7 @@ private:
         return {engine.Nombre1, engine.Nombre2, engine.Operateur, engine.ResultatAffiche, session_.Display()};
     }
 
-    static std::string_view Caption(unsigned step) { return calc::Legende(static_cast<calc::Touche>(step)); }
+    static std::string_view Caption(unsigned step) { return calc::Caption(static_cast<calc::Key>(step)); }
 
     static std::string Describe(unsigned step) {
         static const char* const others[] = {"typed text", "typed character", "deleted character",
@@ -101,7 +101,7 @@ private:
 
     // The step starting at data[i], which it moves past the step's bytes.
     calc::KeyOutcome Perform(unsigned step, const std::uint8_t* data, std::size_t size, std::size_t& i) {
-        if (step <= 17) return session_.Press(static_cast<calc::Touche>(step));
+        if (step <= 17) return session_.Press(static_cast<calc::Key>(step));
         if (step == 18) {
             std::size_t n = i < size ? data[i++] : 0;
             if (n > size - i) n = size - i;
@@ -128,7 +128,7 @@ private:
         const std::string& o = after.operateur;
         if (!(o.empty() || o == "+" || o == "-" || o == "x" || o == "/")) return "Operateur holds \"" + o + "\"";
         if (!std::isfinite(after.nombre1) || !std::isfinite(after.nombre2)) return "an operand is not finite";
-        if (!calc::EnvironnementFlottantParDefaut()) return "the floating-point environment is not the default";
+        if (!calc::FloatingPointEnvironmentIsDefault()) return "the floating-point environment is not the default";
         if (after.display == "A..Z" || after.display == "a..z") return "the display check let a text through";
         if (kind == "EConvertError" && message != ConversionMessage(after.display))
             return "the conversion error does not quote the display";

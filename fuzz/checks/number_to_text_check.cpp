@@ -28,7 +28,7 @@ calc::Extended ValueFromBytes(const std::uint8_t* data) {
     auto signExponent = static_cast<std::uint16_t>(data[8] | (data[9] << 8));
     if ((signExponent & 0x7FFF) == 0x7FFF) signExponent ^= 1;
     if ((signExponent & 0x7FFF) != 0) significand |= std::uint64_t{1} << 63;
-    return calc::Extended::Champs((signExponent & 0x8000) != 0, static_cast<std::uint16_t>(signExponent & 0x7FFF),
+    return calc::Extended::FromFields((signExponent & 0x8000) != 0, static_cast<std::uint16_t>(signExponent & 0x7FFF),
                                   significand);
 }
 
@@ -86,22 +86,22 @@ std::string CheckNombreVersTexte(const std::uint8_t* data, std::size_t size) {
     const calc::Extended value = ValueFromBytes(data);
     const char separator = (data[10] & 1) ? '.' : ',';
 
-    callerfpu::Retablir();
-    const callerfpu::Etat before = callerfpu::Lire();
+    callerfpu::Restore();
+    const callerfpu::State before = callerfpu::Read();
     std::string text;
     try {
         text = calc::NombreVersTexte(value, separator);
     } catch (...) {
         return "formatting raised an error";
     }
-    const callerfpu::Etat after = callerfpu::Lire();
-    const std::string where = " (value " + calc::EcrireHexa(value) + ", text \"" + text + "\")";
-    if (after.controle != before.controle || after.drapeaux != before.drapeaux)
+    const callerfpu::State after = callerfpu::Read();
+    const std::string where = " (value " + calc::WriteHex(value) + ", text \"" + text + "\")";
+    if (after.control != before.control || after.flags != before.flags)
         return "floating-point state left changed" + where;
 
-    if (value.EstNul()) return text == "0" ? "" : "zero not written as 0" + where;
+    if (value.IsZero()) return text == "0" ? "" : "zero not written as 0" + where;
     const bool negative = !text.empty() && text[0] == '-';
-    if (negative != value.Negatif()) return "the sign is wrong" + where;
+    if (negative != value.Negative()) return "the sign is wrong" + where;
 
     long k = 0;
     bool scientific = false;
@@ -119,8 +119,8 @@ std::string CheckNombreVersTexte(const std::uint8_t* data, std::size_t size) {
     } catch (const calc::Exception&) {
         return "the text does not read back" + where;
     }
-    const calc::Extended unit = calc::PuissanceDix(calc::Extended(1.0), static_cast<int>(k) - 14);
-    const calc::Extended smallestSubnormal = calc::Extended::Champs(false, 0, 1);
+    const calc::Extended unit = calc::TimesPowerOfTen(calc::Extended(1.0), static_cast<int>(k) - 14);
+    const calc::Extended smallestSubnormal = calc::Extended::FromFields(false, 0, 1);
     const calc::Extended tolerance = calc::Extended(0.5) * unit * calc::Extended(1.01) + calc::Extended(2.0) * smallestSubnormal;
     if (!(Abs(back - value) <= tolerance)) return "the text reads back too far from the value" + where;
     return {};

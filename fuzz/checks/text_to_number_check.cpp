@@ -14,14 +14,14 @@ namespace fuzzcheck {
 namespace {
 
 // The rounding mode of an x87 control word, for processors without one.
-constexpr callerfpu::Reglages Settings(std::uint16_t control) {
+constexpr callerfpu::FpuSettings Settings(std::uint16_t control) {
     constexpr int kRoundings[4] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
     return {control, kRoundings[(control >> 10) & 3]};
 }
 
 // Control words a caller might run under: other roundings and precisions,
 // and traps on (as a run time that traps faults would have them).
-constexpr callerfpu::Reglages kCallerSettings[16] = {
+constexpr callerfpu::FpuSettings kCallerSettings[16] = {
     Settings(0x037F), Settings(0x027F), Settings(0x007F), Settings(0x077F),
     Settings(0x0B7F), Settings(0x0F7F), Settings(0x0372), Settings(0x0340),
     Settings(0x0F40), Settings(0x0072), Settings(0x0B72), Settings(0x0772),
@@ -76,15 +76,15 @@ std::string JudgeAgainstSyntax(const std::string& text, char separator, const Ou
         return {};
     }
     if (!shape) return "a text outside the syntax was accepted";
-    if (out.value.Negatif() != shape->negative) return "the sign is wrong";
-    if (!out.value.EstFini()) return "a value that is not finite was returned";
-    if (shape->allZero) return out.value.EstNul() ? "" : "zero digits gave a nonzero value";
+    if (out.value.Negative() != shape->negative) return "the sign is wrong";
+    if (!out.value.IsFinite()) return "a value that is not finite was returned";
+    if (shape->allZero) return out.value.IsZero() ? "" : "zero digits gave a nonzero value";
     // The scaling gives zero from 10^-5120 down, whatever the digits: only
     // a text with thousands of fraction digits gets there.
-    if (shape->scale <= -5120) return out.value.EstNul() ? "" : "a scale below 10^-5120 gave a nonzero value";
+    if (shape->scale <= -5120) return out.value.IsZero() ? "" : "a scale below 10^-5120 gave a nonzero value";
     if (shape->magnitude > 4932) return "a number beyond the extended range was accepted";
     if (shape->magnitude < -4900 || shape->significantDigits > 4000) return {};
-    if (out.value.EstNul()) return "a nonzero number in range gave zero";
+    if (out.value.IsZero()) return "a nonzero number in range gave zero";
     // Against the exact decimal value. The conversion rounds at every step:
     // a few units in the 19th digit for the scaling, and up to two
     // half-units of the 64-bit significand for each digit accumulated
@@ -112,27 +112,27 @@ std::string CheckTexteVersNombre(const std::uint8_t* data, std::size_t size) {
 
     // Under the defaults, with flags a caller's own arithmetic left pending:
     // the conversion must leave them as they are.
-    callerfpu::Retablir();
-    callerfpu::LaisserDrapeauxEnAttente(true);
-    const callerfpu::Etat defaultBefore = callerfpu::Lire();
+    callerfpu::Restore();
+    callerfpu::LeaveFlagsPending(true);
+    const callerfpu::State defaultBefore = callerfpu::Read();
     const Outcome reference = Convert(text, separator);
-    const callerfpu::Etat defaultAfter = callerfpu::Lire();
-    callerfpu::Retablir();
+    const callerfpu::State defaultAfter = callerfpu::Read();
+    callerfpu::Restore();
     if (!reference.problem.empty()) return reference.problem + where;
-    if (defaultAfter.drapeaux != defaultBefore.drapeaux) return "the pending flags were changed" + where;
-    if (defaultAfter.controle != defaultBefore.controle) return "the default control settings were changed" + where;
+    if (defaultAfter.flags != defaultBefore.flags) return "the pending flags were changed" + where;
+    if (defaultAfter.control != defaultBefore.control) return "the default control settings were changed" + where;
 
-    const callerfpu::Reglages& settings = kCallerSettings[mode >> 4];
-    callerfpu::Appliquer(settings);
-    const callerfpu::Etat before = callerfpu::Lire();
+    const callerfpu::FpuSettings& settings = kCallerSettings[mode >> 4];
+    callerfpu::Apply(settings);
+    const callerfpu::State before = callerfpu::Read();
     const Outcome outcome = Convert(text, separator);
-    const callerfpu::Etat after = callerfpu::Lire();
-    callerfpu::Retablir();
-    const std::string caller = " under " + callerfpu::Decrire(settings);
+    const callerfpu::State after = callerfpu::Read();
+    callerfpu::Restore();
+    const std::string caller = " under " + callerfpu::Describe(settings);
     if (!outcome.problem.empty()) return outcome.problem + caller + where;
-    if (after.controle != before.controle) return "the caller's settings were not kept" + caller + where;
-    if (after.drapeaux != before.drapeaux) return "flags raised or cleared" + caller + where;
-    if (outcome.converted != reference.converted || !outcome.value.MemesBits(reference.value) ||
+    if (after.control != before.control) return "the caller's settings were not kept" + caller + where;
+    if (after.flags != before.flags) return "flags raised or cleared" + caller + where;
+    if (outcome.converted != reference.converted || !outcome.value.SameBits(reference.value) ||
         outcome.message != reference.message)
         return "the result depends on the caller's settings" + caller + where;
 

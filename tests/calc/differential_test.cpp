@@ -66,7 +66,7 @@ std::string Digits(Rng& rng, std::uint64_t count) {
     return s;
 }
 
-std::string RandomText(Rng& rng, char separateur) {
+std::string RandomText(Rng& rng, char decimalSeparator) {
     std::string t;
     if (OneIn(rng, 10)) t.append(Below(rng, 3), ' ');
     if (OneIn(rng, 4)) t += OneIn(rng, 2) ? '-' : '+';
@@ -74,7 +74,7 @@ std::string RandomText(Rng& rng, char separateur) {
     if (OneIn(rng, 300)) intDigits = 30 + Below(rng, 400);
     if (OneIn(rng, 6)) t += std::string(Below(rng, 4), '0');
     t += Digits(rng, intDigits);
-    if (OneIn(rng, 2)) t += separateur + Digits(rng, Below(rng, 24));
+    if (OneIn(rng, 2)) t += decimalSeparator + Digits(rng, Below(rng, 24));
     if (OneIn(rng, 2)) {
         t += OneIn(rng, 2) ? 'E' : 'e';
         if (!OneIn(rng, 3)) t += OneIn(rng, 2) ? '-' : '+';
@@ -96,16 +96,16 @@ std::string RandomText(Rng& rng, char separateur) {
 }
 
 // Returns whether the text is a number.
-bool CompareReading(const std::string& text, char separateur, Disagreements& disagreements) {
-    const std::optional<calc::Extended> expected = model::TexteVersNombre(text, separateur);
+bool CompareReading(const std::string& text, char decimalSeparator, Disagreements& disagreements) {
+    const std::optional<calc::Extended> expected = model::TexteVersNombre(text, decimalSeparator);
     std::optional<calc::Extended> actual;
     std::string message;
     try {
-        actual = calc::TexteVersNombre(text, separateur);
+        actual = calc::TexteVersNombre(text, decimalSeparator);
     } catch (const calc::EConvertError& e) {
         message = e.Message();
     }
-    const std::string shown = "\"" + text.substr(0, 80) + "\" separator " + separateur + ": engine ";
+    const std::string shown = "\"" + text.substr(0, 80) + "\" separator " + decimalSeparator + ": engine ";
     if (expected.has_value() != actual.has_value()) {
         disagreements.Add(shown + (actual ? Hex(*actual) : "fails") + ", model " + (expected ? Hex(*expected) : "fails"));
     } else if (actual && !support::SameBits(*actual, *expected)) {
@@ -122,9 +122,9 @@ TEST(Differential, TexteVersNombreOnRandomTexts) {
     long accepted = 0;
     const long count = 300000 * kScale;
     for (long i = 0; i < count; ++i) {
-        const char separateur = OneIn(rng, 2) ? ',' : '.';
-        const std::string text = RandomText(rng, separateur);
-        accepted += CompareReading(text, separateur, disagreements);
+        const char decimalSeparator = OneIn(rng, 2) ? ',' : '.';
+        const std::string text = RandomText(rng, decimalSeparator);
+        accepted += CompareReading(text, decimalSeparator, disagreements);
     }
     // Both outcomes must be well represented for the sweep to mean anything.
     EXPECT_GT(accepted, count / 4);
@@ -132,35 +132,35 @@ TEST(Differential, TexteVersNombreOnRandomTexts) {
 }
 
 calc::Extended FromBits(std::uint64_t significand, unsigned exponentAndSign) {
-    return calc::Extended::Champs((exponentAndSign & 0x8000) != 0, static_cast<std::uint16_t>(exponentAndSign & 0x7FFF),
+    return calc::Extended::FromFields((exponentAndSign & 0x8000) != 0, static_cast<std::uint16_t>(exponentAndSign & 0x7FFF),
                                   significand);
 }
 
 // The neighbours of a finite, nonnegative extended value: the next encoding
 // up, and down (zero stays zero), across the denormal boundary too.
 calc::Extended NextUp(calc::Extended x) {
-    std::uint16_t champ = x.Exposant();
-    std::uint64_t sig = x.Significande() + 1;
+    std::uint16_t field = x.Exponent();
+    std::uint64_t sig = x.Significand() + 1;
     if (sig == 0) {
         sig = 1ULL << 63;
-        ++champ;
-    } else if (champ == 0 && (sig >> 63) != 0) {
-        champ = 1;  // the largest denormal's successor is the smallest normal
+        ++field;
+    } else if (field == 0 && (sig >> 63) != 0) {
+        field = 1;  // the largest denormal's successor is the smallest normal
     }
-    return calc::Extended::Champs(false, champ, sig);
+    return calc::Extended::FromFields(false, field, sig);
 }
 
 calc::Extended NextDown(calc::Extended x) {
-    std::uint16_t champ = x.Exposant();
-    std::uint64_t sig = x.Significande();
+    std::uint16_t field = x.Exponent();
+    std::uint64_t sig = x.Significand();
     if (sig == 0) return x;
-    if (champ >= 1 && sig == 1ULL << 63) {
-        --champ;
-        sig = champ == 0 ? (1ULL << 63) - 1 : ~0ULL;
+    if (field >= 1 && sig == 1ULL << 63) {
+        --field;
+        sig = field == 0 ? (1ULL << 63) - 1 : ~0ULL;
     } else {
         --sig;
     }
-    return calc::Extended::Champs(false, champ, sig);
+    return calc::Extended::FromFields(false, field, sig);
 }
 
 // Any finite extended value: normal or subnormal, either sign.
@@ -175,24 +175,24 @@ calc::Extended RandomExtended(Rng& rng) {
     return FromBits(significand, exponent | (OneIn(rng, 2) ? 0x8000u : 0u));
 }
 
-void CompareWriting(calc::Extended v, char separateur, Disagreements& disagreements) {
-    const std::string expected = model::NombreVersTexte(v, separateur);
-    const std::string actual = calc::NombreVersTexte(v, separateur);
-    const model::FormeDecimale f = model::VersFormeDecimale(v);
-    const calc::FormeDecimale g = calc::VersFormeDecimale(v);
-    if (actual != expected || g.ChiffresTexte() != f.chiffres || g.Exposant != f.exposant || g.Negatif != f.negatif)
-        disagreements.Add(Hex(v) + ": engine \"" + actual + "\" (Exposant " + std::to_string(g.Exposant) +
-                          "), model \"" + expected + "\" (Exposant " + std::to_string(f.exposant) + ")");
+void CompareWriting(calc::Extended v, char decimalSeparator, Disagreements& disagreements) {
+    const std::string expected = model::NombreVersTexte(v, decimalSeparator);
+    const std::string actual = calc::NombreVersTexte(v, decimalSeparator);
+    const model::DecimalForm f = model::ToDecimalForm(v);
+    const calc::DecimalForm g = calc::ToDecimalForm(v);
+    if (actual != expected || g.DigitsText() != f.digitChars || g.Exponent != f.exponent || g.Negative != f.negative)
+        disagreements.Add(Hex(v) + ": engine \"" + actual + "\" (Exposant " + std::to_string(g.Exponent) +
+                          "), model \"" + expected + "\" (Exposant " + std::to_string(f.exponent) + ")");
 }
 
 TEST(Differential, NombreVersTexteAcrossTheWholeRange) {
     Rng rng(Seed(777));
     Disagreements disagreements("NombreVersTexte");
-    model::CompteursModele() = {};
+    model::ModelCounters() = {};
     for (long i = 0; i < 300000 * kScale; ++i) CompareWriting(RandomExtended(rng), OneIn(rng, 2) ? ',' : '.', disagreements);
     // The estimate of the exponent is one too high only below about 1e-204.
-    EXPECT_GT(model::CompteursModele().estimationTropHaute, 0);
-    EXPECT_GT(model::CompteursModele().divisionParDix, 0);
+    EXPECT_GT(model::ModelCounters().estimateTooHigh, 0);
+    EXPECT_GT(model::ModelCounters().divisionByTen, 0);
 }
 
 // Powers of ten and their neighbours, where the exponent estimate and the
@@ -200,9 +200,9 @@ TEST(Differential, NombreVersTexteAcrossTheWholeRange) {
 // 5 or 4 followed by anything, where the rounding to 15 digits is decided.
 TEST(Differential, NombreVersTexteAtDecisionPoints) {
     Disagreements disagreements("NombreVersTexte at decision points");
-    model::CompteursModele() = {};
+    model::ModelCounters() = {};
     for (int k = -4951; k <= 4932; ++k) {
-        const calc::Extended p = model::PlusProche(("1e" + std::to_string(k)).c_str());
+        const calc::Extended p = model::Nearest(("1e" + std::to_string(k)).c_str());
         calc::Extended below = p, above = p;
         for (int step = 0; step < 3; ++step) {
             CompareWriting(below, ',', disagreements);
@@ -217,9 +217,9 @@ TEST(Differential, NombreVersTexteAtDecisionPoints) {
         text += OneIn(rng, 2) ? '5' : '4';
         text += Digits(rng, Below(rng, 6));
         text += "e" + std::to_string(static_cast<long>(Below(rng, 9860)) - 4940);
-        CompareWriting(model::PlusProche(text.c_str()), '.', disagreements);
+        CompareWriting(model::Nearest(text.c_str()), '.', disagreements);
     }
-    EXPECT_GT(model::CompteursModele().retenueDebordante, 0);
+    EXPECT_GT(model::ModelCounters().carriedOut, 0);
 }
 
 // Mantissas around 2^64, where exact integer accumulation must hand over to
@@ -259,24 +259,24 @@ TEST(Differential, EqualsOnRandomOperands) {
         const double a = RandomDouble(rng), b = RandomDouble(rng);
         const char op = "+-x/"[Below(rng, 4)];
         if (op == '/' && b == 0) continue;
-        const char separateur = OneIn(rng, 2) ? ',' : '.';
+        const char decimalSeparator = OneIn(rng, 2) ? ',' : '.';
 
         calc::MemoryDisplay display;
-        calc::Calculatrice engine(display, separateur);
+        calc::Calculatrice engine(display, decimalSeparator);
         display.Write("1");  // anything but "0", so the division guard stays out
         engine.Nombre1 = a;
         engine.Nombre2 = b;
         engine.Operateur = std::string(1, op);
         bool overflow = false;
         try {
-            engine.Appuyer(calc::Touche::Resultat);
+            engine.Press(calc::Key::Resultat);
         } catch (const calc::EOverflow&) {
             overflow = true;
         }
 
         const calc::Extended result = model::Operation(a, op, b);
-        const std::string text = model::NombreVersTexte(result, separateur);
-        const std::optional<double> stored = model::VersDouble(result);
+        const std::string text = model::NombreVersTexte(result, decimalSeparator);
+        const std::optional<double> stored = model::ToDouble(result);
         overflows += !stored.has_value();
         const double nombre1 = stored.value_or(a);
         if (display.Read() != text || overflow != !stored.has_value() || !support::SameBits(engine.Nombre1, nombre1) ||
@@ -293,20 +293,20 @@ TEST(Differential, ModelAgreesWithKnownValues) {
     using support::X;
     EXPECT_EQ(Hex(*model::TexteVersNombre("0,1", ',')), "0xc.ccccccccccccccdp-7");
     EXPECT_EQ(Hex(*model::TexteVersNombre("123456789012345678", ',')),
-              Hex(calc::Extended::DepuisNaturel(123456789012345678)));
+              Hex(calc::Extended::FromUnsigned(123456789012345678)));
     EXPECT_FALSE(model::TexteVersNombre("1E5000", ',').has_value());
     EXPECT_FALSE(model::TexteVersNombre("1,2E4932", ',').has_value());
-    EXPECT_TRUE(model::TexteVersNombre("-1E-4999", ',')->Negatif());
+    EXPECT_TRUE(model::TexteVersNombre("-1E-4999", ',')->Negative());
     // 10^12 exact, then 10^288 rounded to nearest, then the product rounded.
-    EXPECT_EQ(Hex(model::PuissanceDix(calc::Extended(1.0), 300)), "0xb.f21e44003acdd2cp+993");
+    EXPECT_EQ(Hex(model::TimesPowerOfTen(calc::Extended(1.0), 300)), "0xb.f21e44003acdd2cp+993");
     EXPECT_EQ(Hex(model::Operation(1.0, '/', 3.0)), "0xa.aaaaaaaaaaaaaabp-5");
     EXPECT_EQ(model::NombreVersTexte(X("0xa.aaaaaaaaaaaaaabp-4"), ','), "0,666666666666667");
-    EXPECT_EQ(model::NombreVersTexte(calc::Extended::Champs(false, 0, 1), ','), "3,64519953188247E-4951");
+    EXPECT_EQ(model::NombreVersTexte(calc::Extended::FromFields(false, 0, 1), ','), "3,64519953188247E-4951");
     EXPECT_EQ(model::NombreVersTexte(calc::Extended(999999999999999.5), ','), "1E15");
-    EXPECT_EQ(*model::VersDouble(X("0x1p-1075")), 0.0);
-    EXPECT_EQ(*model::VersDouble(X("0x1.8p-1075")), 0x1p-1074);
-    EXPECT_FALSE(model::VersDouble(X("0x1.fffffffffffff8p+1023")).has_value());
-    EXPECT_EQ(*model::VersDouble(X("0x1.fffffffffffff7fep+1023")), DBL_MAX);
+    EXPECT_EQ(*model::ToDouble(X("0x1p-1075")), 0.0);
+    EXPECT_EQ(*model::ToDouble(X("0x1.8p-1075")), 0x1p-1074);
+    EXPECT_FALSE(model::ToDouble(X("0x1.fffffffffffff8p+1023")).has_value());
+    EXPECT_EQ(*model::ToDouble(X("0x1.fffffffffffff7fep+1023")), DBL_MAX);
 }
 
 }  // namespace

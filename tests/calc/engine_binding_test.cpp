@@ -10,73 +10,73 @@
 
 namespace {
 
-const char kSeparateur = ',';
+const char kSeparator = ',';
 
 TEST(EngineBinding, TheDisplayCheckComesWithTheDisplay) {
-    calc::MemoryDisplay affichage;
-    calc::Calculatrice moteur(kSeparateur);
-    const auto branchement = moteur.Brancher(affichage);
-    affichage.Write("A..Z");
-    EXPECT_EQ(affichage.Read(), "Text error");
-    moteur.Appuyer(calc::Touche::CE);
-    moteur.Appuyer(calc::Touche::Sept);
-    EXPECT_EQ(affichage.Read(), "7");
-    EXPECT_EQ(moteur.Nombre2, 7.0);
+    calc::MemoryDisplay display;
+    calc::Calculatrice engine(kSeparator);
+    const auto connection = engine.Connect(display);
+    display.Write("A..Z");
+    EXPECT_EQ(display.Read(), "Text error");
+    engine.Press(calc::Key::CE);
+    engine.Press(calc::Key::Seven);
+    EXPECT_EQ(display.Read(), "7");
+    EXPECT_EQ(engine.Nombre2, 7.0);
 }
 
 // The holder's own handler replaces the bare check in the same call: here
 // one that counts its runs and then runs the check, as the window's guard does.
 TEST(EngineBinding, AHandlerGivenWithTheDisplayRunsOnEveryChange) {
-    calc::MemoryDisplay affichage;
-    calc::Calculatrice moteur(kSeparateur);
+    calc::MemoryDisplay display;
+    calc::Calculatrice engine(kSeparator);
     int runs = 0;
-    const auto branchement = moteur.Brancher(affichage, [&] {
+    const auto connection = engine.Connect(display, [&] {
         ++runs;
-        moteur.EditChiffresChange();
+        engine.EditChiffresChange();
     });
-    affichage.Write("a..z");
-    EXPECT_EQ(affichage.Read(), "Text error");
+    display.Write("a..z");
+    EXPECT_EQ(display.Read(), "Text error");
     EXPECT_EQ(runs, 2);  // the user's text, then the check's replacement
-    affichage.Write("Text error");
+    display.Write("Text error");
     EXPECT_EQ(runs, 2);  // an equal text is no change
 }
 
 TEST(EngineBinding, WhenTheTieGoesTheDisplayLosesItsHandler) {
-    calc::MemoryDisplay affichage;
-    calc::Calculatrice moteur(kSeparateur);
+    calc::MemoryDisplay display;
+    calc::Calculatrice engine(kSeparator);
     int runs = 0;
     {
-        const auto branchement = moteur.Brancher(affichage, [&] { ++runs; });
-        affichage.Write("1");
+        const auto connection = engine.Connect(display, [&] { ++runs; });
+        display.Write("1");
     }
-    affichage.Write("A..Z");
+    display.Write("A..Z");
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(affichage.Read(), "A..Z");
+    EXPECT_EQ(display.Read(), "A..Z");
 }
 
 // A tie moved to its holder still lets go once, and binding another display
 // lets the first one go.
 TEST(EngineBinding, MovingAndRebindingLetGoOfTheEarlierDisplay) {
-    calc::MemoryDisplay premier;
+    calc::MemoryDisplay first;
     calc::MemoryDisplay second;
-    calc::Calculatrice moteur(kSeparateur);
-    calc::Calculatrice::Branchement tenu;
-    tenu = moteur.Brancher(premier);
-    auto autre = moteur.Brancher(second);
-    premier.Write("A..Z");
-    EXPECT_EQ(premier.Read(), "A..Z");
+    calc::Calculatrice engine(kSeparator);
+    calc::Calculatrice::Connection held;
+    held = engine.Connect(first);
+    auto other = engine.Connect(second);
+    first.Write("A..Z");
+    EXPECT_EQ(first.Read(), "A..Z");
     second.Write("A..Z");
     EXPECT_EQ(second.Read(), "Text error");
     // The first tie's engine is bound elsewhere now: letting it go must not
     // cut the second display's handler.
-    tenu = calc::Calculatrice::Branchement();
+    held = calc::Calculatrice::Connection();
     second.Write("a..z");
     EXPECT_EQ(second.Read(), "Text error");
-    moteur.Appuyer(calc::Touche::CE);
-    moteur.Appuyer(calc::Touche::Huit);
+    engine.Press(calc::Key::CE);
+    engine.Press(calc::Key::Eight);
     EXPECT_EQ(second.Read(), "8");
-    EXPECT_EQ(premier.Read(), "A..Z");
-    EXPECT_EQ(moteur.Nombre2, 8.0);
+    EXPECT_EQ(first.Read(), "A..Z");
+    EXPECT_EQ(engine.Nombre2, 8.0);
 }
 
 }  // namespace

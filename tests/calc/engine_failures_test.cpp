@@ -22,7 +22,7 @@ struct FailureRow {
     std::string changed;          // parts of the state the key changed
     std::string display;          // display afterwards
     int changes;                  // display checks run during the key
-    char separateur = ',';
+    char decimalSeparator = ',';
 };
 
 bool Mentions(const std::string& list, const char* part) { return list.find(part) != std::string::npos; }
@@ -79,7 +79,7 @@ const FailureRow kRows[] = {
 TEST(EngineFailures, ErrorStepAndStateLeftBehind) {
     for (const FailureRow& row : kRows) {
         SCOPED_TRACE(row.setup.substr(0, 60) + " then " + row.key);
-        calc::Session session(row.separateur);
+        calc::Session session(row.decimalSeparator);
         std::vector<keys::Outcome> setup = keys::Press(session, row.setup);
         std::string setupErrors;
         for (const keys::Outcome& o : setup)
@@ -148,7 +148,7 @@ TEST(EngineFailures, UnderflowIsSilent) {
     const Case cases[] = {
         {1e-300, 1e-300, "1E-600", 0.0},
         {-1e-300, 1e-300, "-1E-600", -0.0},
-        {1e-300, 1e-10, "1E-310", *model::VersDouble(model::Operation(1e-300, 'x', 1e-10))},
+        {1e-300, 1e-10, "1E-310", *model::ToDouble(model::Operation(1e-300, 'x', 1e-10))},
         {0x1p-1074, 0.5, "2,47032822920623E-324", 0.0},  // halfway to zero: ties to even
         {0x1p-1074, 0.75, "3,70549234380935E-324", 0x1p-1074},
     };

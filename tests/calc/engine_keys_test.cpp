@@ -23,11 +23,11 @@ struct KeyRow {
     int changes;
     const char* error = "";    // raised by the last key
     const char* earlier = "";  // raised by the keys before it
-    char separateur = ',';
+    char decimalSeparator = ',';
 };
 
 // 5 / 3 rounded once to extended, then to a double.
-const double kCinqTiers = *model::VersDouble(model::Operation(5, '/', 3));
+const double kFiveThirds = *model::ToDouble(model::Operation(5, '/', 3));
 
 const KeyRow kRows[] = {
     // The trace of a calculation and its repetition.
@@ -53,7 +53,7 @@ const KeyRow kRows[] = {
     {"[5][/][0][=]", "Math. error", 5, 0, "/", 1, 1},
     {"[5][/][0][=][=]", "Math. error", 5, 0, "/", 1, 0, "EZeroDivide"},
     {"[5][/][0][=][=][3]", "Math. error", 5, 0, "/", 1, 0, "EConvertError", "EZeroDivide"},
-    {"[5][/][0][=][=][3][CE][3][=]", "1,66666666666667", kCinqTiers, 3, "/", 1, 1, "",
+    {"[5][/][0][=][=][3][CE][3][=]", "1,66666666666667", kFiveThirds, 3, "/", 1, 1, "",
      "EZeroDivide EConvertError"},
     {"[8][/][0][0][=]", "00", 8, 0, "/", 1, 0, "EZeroDivide"},
     {"[0][/][0][0][=]", "00", 0, 0, "/", 1, 0, "EInvalidOp"},
@@ -118,8 +118,8 @@ const KeyRow kRows[] = {
 
 TEST(EngineKeys, SequencesFromTheStartState) {
     for (const KeyRow& row : kRows) {
-        SCOPED_TRACE(std::string(row.keys) + " (separator " + row.separateur + ")");
-        calc::Session session(row.separateur);
+        SCOPED_TRACE(std::string(row.keys) + " (separator " + row.decimalSeparator + ")");
+        calc::Session session(row.decimalSeparator);
         const std::vector<keys::Outcome> outcomes = keys::Press(session, row.keys);
         ASSERT_FALSE(outcomes.empty());
         const keys::Outcome& last = outcomes.back();
@@ -140,15 +140,15 @@ TEST(EngineKeys, SequencesFromTheStartState) {
 
 TEST(EngineKeys, SequencesFromTheStartStateThroughCalcReplay) {
     std::map<char, std::vector<const KeyRow*>> bySeparator;
-    for (const KeyRow& row : kRows) bySeparator[row.separateur].push_back(&row);
-    for (const auto& [separateur, rows] : bySeparator) {
+    for (const KeyRow& row : kRows) bySeparator[row.decimalSeparator].push_back(&row);
+    for (const auto& [decimalSeparator, rows] : bySeparator) {
         std::string scripts;
         for (const KeyRow* row : rows) scripts += std::string(row->keys) + "\n";
-        const auto results = replay_json::Scripts(separateur, scripts);
+        const auto results = replay_json::Scripts(decimalSeparator, scripts);
         ASSERT_EQ(results.size(), rows.size());
         for (std::size_t k = 0; k < rows.size(); ++k) {
             const KeyRow& row = *rows[k];
-            SCOPED_TRACE(std::string(row.keys) + " (separator " + row.separateur + ")");
+            SCOPED_TRACE(std::string(row.keys) + " (separator " + row.decimalSeparator + ")");
             ASSERT_FALSE(results[k].empty());
             const std::string& last = results[k].back();
             EXPECT_EQ(replay_json::Field(last, "display"), row.display);
@@ -202,10 +202,10 @@ TEST(EngineKeys, RepeatedEqualsWorksFromTheRoundedDouble) {
     calc::Session session;
     const auto outcomes = keys::Press(session, "[0][,][1][+][0][,][2][=][=][=]");
     EXPECT_EQ(outcomes[7].display, "0,3");
-    EXPECT_EQ(outcomes[7].nombre1, *model::VersDouble(model::Operation(0.1, '+', 0.2)));
+    EXPECT_EQ(outcomes[7].nombre1, *model::ToDouble(model::Operation(0.1, '+', 0.2)));
     EXPECT_EQ(outcomes[8].display, "0,5");
     EXPECT_EQ(outcomes[9].display, "0,7");
-    EXPECT_EQ(outcomes[9].nombre1, *model::VersDouble(model::Operation(outcomes[8].nombre1, '+', 0.2)));
+    EXPECT_EQ(outcomes[9].nombre1, *model::ToDouble(model::Operation(outcomes[8].nombre1, '+', 0.2)));
 }
 
 }  // namespace

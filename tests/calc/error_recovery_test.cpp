@@ -31,25 +31,25 @@ TEST(ErrorRecovery, OnlyAFaultRepairsTheEnvironment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto erreur = c.make();
+        const auto error = c.make();
 
         // At the defaults: nothing to repair, and it says so.
-        calc::RetablirEnvironnementFlottant();
-        EXPECT_TRUE(calc::RemettreEnEtatApres(*erreur));
-        EXPECT_TRUE(calc::EnvironnementFlottantParDefaut());
+        calc::RestoreFloatingPointEnvironment();
+        EXPECT_TRUE(calc::RecoverAfter(*error));
+        EXPECT_TRUE(calc::FloatingPointEnvironmentIsDefault());
 
 #if defined(FE_DIVBYZERO) && defined(FE_UPWARD)
         // A pending zero-divide flag and another rounding, as a fault leaves
         // them; a processor without flags or roundings has nothing to spoil.
         if (std::feraiseexcept(FE_DIVBYZERO) != 0 || std::fesetround(FE_UPWARD) != 0 ||
             std::fetestexcept(FE_DIVBYZERO) == 0) {
-            calc::RetablirEnvironnementFlottant();
+            calc::RestoreFloatingPointEnvironment();
             GTEST_SKIP() << "this processor keeps no floating-point flags or roundings";
         }
-        const bool answer = calc::RemettreEnEtatApres(*erreur);
+        const bool answer = calc::RecoverAfter(*error);
         if (c.repaired) {
             EXPECT_FALSE(answer);  // it was not at the defaults when caught
-            EXPECT_TRUE(calc::EnvironnementFlottantParDefaut());
+            EXPECT_TRUE(calc::FloatingPointEnvironmentIsDefault());
             EXPECT_EQ(std::fegetround(), FE_TONEAREST);
             EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
         } else {
@@ -58,7 +58,7 @@ TEST(ErrorRecovery, OnlyAFaultRepairsTheEnvironment) {
             EXPECT_NE(std::fetestexcept(FE_DIVBYZERO), 0);
         }
 #endif
-        calc::RetablirEnvironnementFlottant();
+        calc::RestoreFloatingPointEnvironment();
     }
 }
 

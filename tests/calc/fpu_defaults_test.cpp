@@ -13,30 +13,30 @@
 namespace {
 
 TEST(FpuDefaults, WhatFegetexceptAnswersMeansTraps) {
-    struct Cas {
-        int reponse;
-        bool aucun;
+    struct Case {
+        int answer;
+        bool noTraps;
     };
-    const Cas cas[] = {
+    const Case cases[] = {
         {0, true},
         {-1, true},  // the call failed: nothing can trap
         {FE_DIVBYZERO, false},
         {FE_INVALID | FE_OVERFLOW, false},
         {FE_INEXACT, false},
     };
-    for (const Cas& c : cas) EXPECT_EQ(calc::AucunPiege(c.reponse), c.aucun) << c.reponse;
+    for (const Case& c : cases) EXPECT_EQ(calc::NoTraps(c.answer), c.noTraps) << c.answer;
 }
 
 // Each change that makes the environment not the default, then
-// RetablirEnvironnementFlottant() bringing it back; a change the processor
+// RestoreFloatingPointEnvironment() bringing it back; a change the processor
 // refuses leaves the default.
 TEST(FpuDefaults, EachChangeIsSeenAndUndone) {
-    struct Changement {
-        const char* nom;
-        int (*appliquer)();
-        bool compte;  // whether it makes the environment not the default
+    struct Changed {
+        const char* name;
+        int (*apply)();
+        bool count;  // whether it makes the environment not the default
     };
-    const Changement changements[] = {
+    const Changed changes[] = {
         {"round down", [] { return std::fesetround(FE_DOWNWARD); }, true},
         {"round toward zero", [] { return std::fesetround(FE_TOWARDZERO); }, true},
         {"overflow pending", [] { return std::feraiseexcept(FE_OVERFLOW); }, true},
@@ -52,22 +52,22 @@ TEST(FpuDefaults, EachChangeIsSeenAndUndone) {
         {"zero divide traps", [] { return feenableexcept(FE_DIVBYZERO) == -1 ? -1 : 0; }, true},
 #endif
     };
-    calc::RetablirEnvironnementFlottant();
-    ASSERT_TRUE(calc::EnvironnementFlottantParDefaut());
-    for (const Changement& c : changements) {
-        SCOPED_TRACE(c.nom);
-        const bool applique = c.appliquer() == 0;
-        const bool parDefaut = calc::EnvironnementFlottantParDefaut();
+    calc::RestoreFloatingPointEnvironment();
+    ASSERT_TRUE(calc::FloatingPointEnvironmentIsDefault());
+    for (const Changed& c : changes) {
+        SCOPED_TRACE(c.name);
+        const bool applied = c.apply() == 0;
+        const bool byDefault = calc::FloatingPointEnvironmentIsDefault();
 #if defined(__GLIBC__) && !defined(__riscv)
         fedisableexcept(FE_ALL_EXCEPT);
 #endif
-        calc::RetablirEnvironnementFlottant();
-        if (!applique) {
-            EXPECT_TRUE(parDefaut);
+        calc::RestoreFloatingPointEnvironment();
+        if (!applied) {
+            EXPECT_TRUE(byDefault);
             continue;
         }
-        EXPECT_EQ(parDefaut, !c.compte);
-        EXPECT_TRUE(calc::EnvironnementFlottantParDefaut());
+        EXPECT_EQ(byDefault, !c.count);
+        EXPECT_TRUE(calc::FloatingPointEnvironmentIsDefault());
     }
 }
 

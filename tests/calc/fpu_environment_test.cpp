@@ -16,39 +16,39 @@
 
 namespace {
 
-using callerfpu::Reglages;
+using callerfpu::FpuSettings;
 
-constexpr Reglages kDefault = callerfpu::kParDefaut;
-constexpr Reglages kTowardZero53 = {0x0E7F, FE_TOWARDZERO};  // all masked, 53-bit, toward zero
-constexpr Reglages kUpward24 = {0x087F, FE_UPWARD};          // all masked, 24-bit, upward
+constexpr FpuSettings kDefault = callerfpu::kDefaultSettings;
+constexpr FpuSettings kTowardZero53 = {0x0E7F, FE_TOWARDZERO};  // all masked, 53-bit, toward zero
+constexpr FpuSettings kUpward24 = {0x087F, FE_UPWARD};          // all masked, 24-bit, upward
 // Toward zero, 53-bit, with invalid, zero-divide and overflow unmasked: a
 // conversion that computed under this word would trap on "1E4999".
-constexpr Reglages kTrapping = {0x0E72, FE_DOWNWARD};
+constexpr FpuSettings kTrapping = {0x0E72, FE_DOWNWARD};
 
 template <class T>
 struct Outcome {
     T value{};
     std::string error;  // the message when f threw
-    callerfpu::Etat before;
-    callerfpu::Etat after;
+    callerfpu::State before;
+    callerfpu::State after;
 };
 
 // Runs f under the caller's settings r, with an inexact flag pending (0.1
 // computed in the caller's mode), and reads the environment right before
 // and right after.
 template <class F>
-auto UnderSettings(const Reglages& r, F f) {
-    callerfpu::Appliquer(r);
-    callerfpu::LaisserDrapeauxEnAttente();
+auto UnderSettings(const FpuSettings& r, F f) {
+    callerfpu::Apply(r);
+    callerfpu::LeaveFlagsPending();
     Outcome<decltype(f())> o;
-    o.before = callerfpu::Lire();
+    o.before = callerfpu::Read();
     try {
         o.value = f();
     } catch (const calc::Exception& e) {
         o.error = e.Message();
     }
-    o.after = callerfpu::Lire();
-    callerfpu::Retablir();
+    o.after = callerfpu::Read();
+    callerfpu::Restore();
     return o;
 }
 
@@ -66,21 +66,21 @@ TEST(ConversionEnvironment, TexteVersNombreIgnoresAndRestoresTheCallersSettings)
     for (const char* text : kTexts) {
         auto convert = [&] { return calc::TexteVersNombre(text, ','); };
         const auto reference = UnderSettings(kDefault, convert);
-        for (const Reglages& r : {kDefault, kTowardZero53, kUpward24, kTrapping}) {
-            SCOPED_TRACE(std::string(text) + " under " + callerfpu::Decrire(r));
+        for (const FpuSettings& r : {kDefault, kTowardZero53, kUpward24, kTrapping}) {
+            SCOPED_TRACE(std::string(text) + " under " + callerfpu::Describe(r));
             const auto o = UnderSettings(r, convert);
             EXPECT_EQ(support::Hex(o.value), support::Hex(reference.value));
             EXPECT_EQ(o.error, reference.error);
-            EXPECT_EQ(o.after.controle, o.before.controle);
-            EXPECT_EQ(o.after.drapeaux, o.before.drapeaux);
-            EXPECT_NE(o.before.drapeaux, 0u);  // the caller's flag is still pending
+            EXPECT_EQ(o.after.control, o.before.control);
+            EXPECT_EQ(o.after.flags, o.before.flags);
+            EXPECT_NE(o.before.flags, 0u);  // the caller's flag is still pending
         }
     }
 }
 
 TEST(ConversionEnvironment, ReferenceValuesAreTheRoundToNearestOnes) {
     auto tenth = [] { return calc::TexteVersNombre("0,1", ','); };
-    const calc::Extended nearest = model::PlusProche("0.1");
+    const calc::Extended nearest = model::Nearest("0.1");
     EXPECT_EQ(support::Hex(UnderSettings(kDefault, tenth).value), support::Hex(nearest));
     EXPECT_EQ(support::Hex(UnderSettings(kTowardZero53, tenth).value), support::Hex(nearest));
     auto overflow = [] { return calc::TexteVersNombre("1E4999", ','); };
@@ -97,16 +97,16 @@ TEST(ConversionEnvironment, NombreVersTexteIgnoresAndRestoresTheCallersSettings)
         X("0x1.fedcba9876543210p+16000"),
         X("0x0.0000000000001234p-16382"),  // subnormal
         X("0x0.00000000000091ap-16385"),   // subnormal: once printed differently under round up
-        -model::PlusProche("1e-400"),
+        -model::Nearest("1e-400"),
     };
     for (const calc::Extended v : values) {
         const std::string reference = calc::NombreVersTexte(v, ',');
-        for (const Reglages& r : {kTowardZero53, kUpward24, kTrapping}) {
-            SCOPED_TRACE(support::Hex(v) + " under " + callerfpu::Decrire(r));
+        for (const FpuSettings& r : {kTowardZero53, kUpward24, kTrapping}) {
+            SCOPED_TRACE(support::Hex(v) + " under " + callerfpu::Describe(r));
             const auto o = UnderSettings(r, [&] { return calc::NombreVersTexte(v, ','); });
             EXPECT_EQ(o.value, reference);
-            EXPECT_EQ(o.after.controle, o.before.controle);
-            EXPECT_EQ(o.after.drapeaux, o.before.drapeaux);
+            EXPECT_EQ(o.after.control, o.before.control);
+            EXPECT_EQ(o.after.flags, o.before.flags);
         }
     }
 }

@@ -18,8 +18,8 @@ TEST(LocaleSeparator, SeparatorOfALocaleName) {
         {"C", '.'},           {"POSIX", '.'},       {"C.UTF-8", '.'},     {"", '.'},
         {"xx_YY", '.'},       {"fa_IR", '.'},
     };
-    for (const auto& [name, separator] : cases) EXPECT_EQ(calc::SeparateurPourLocale(name), separator) << name;
-    EXPECT_EQ(calc::SeparateurPourLocale(nullptr), '.');
+    for (const auto& [name, separator] : cases) EXPECT_EQ(calc::SeparatorForLocale(name), separator) << name;
+    EXPECT_EQ(calc::SeparatorForLocale(nullptr), '.');
 }
 
 TEST(LocaleSeparator, LcAllThenLcNumericThenLangEmptyValuesSkipped) {
@@ -38,7 +38,7 @@ TEST(LocaleSeparator, LcAllThenLcNumericThenLangEmptyValuesSkipped) {
         {nullptr, nullptr, nullptr, "C"},
         {"", "", "", "C"},
     };
-    for (const Case& c : cases) EXPECT_STREQ(calc::LocaleNumerique(c.lcAll, c.lcNumeric, c.lang), c.chosen);
+    for (const Case& c : cases) EXPECT_STREQ(calc::NumericLocale(c.lcAll, c.lcNumeric, c.lang), c.chosen);
 }
 
 // The process environment itself, restored afterwards.
@@ -78,7 +78,7 @@ TEST_F(Environment, SeparatorReadFromTheEnvironment) {
         Set("LC_ALL", c.lcAll);
         Set("LC_NUMERIC", c.lcNumeric);
         Set("LANG", c.lang);
-        EXPECT_EQ(calc::LireSeparateurDecimal(), c.separator)
+        EXPECT_EQ(calc::ReadSeparateurDecimal(), c.separator)
             << (c.lcAll ? c.lcAll : "-") << " " << (c.lcNumeric ? c.lcNumeric : "-") << " " << (c.lang ? c.lang : "-");
     }
 }
@@ -86,7 +86,7 @@ TEST_F(Environment, SeparatorReadFromTheEnvironment) {
 TEST(Windows1252, EveryByteSurvivesTheRoundTrip) {
     for (int b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
-        EXPECT_EQ(calc::Utf8VersWindows1252(calc::Windows1252VersUtf8(byte)), byte) << b;
+        EXPECT_EQ(calc::Utf8ToWindows1252(calc::Windows1252ToUtf8(byte)), byte) << b;
     }
 }
 
@@ -96,10 +96,10 @@ TEST(Windows1252, CodePointsOfTheUpperHalf) {
         {0x9C, U'\u0153'}, {0x9D, 0x9D}, {0x9F, U'\u0178'}, {0xA0, 0xA0}, {0xE9, 0xE9}, {0xFF, 0xFF},
     };
     for (const auto& [byte, point] : cases) {
-        EXPECT_EQ(calc::Windows1252VersUnicode(byte), point) << int{byte};
-        EXPECT_EQ(calc::UnicodeVersWindows1252(point), static_cast<char>(byte)) << int{byte};
+        EXPECT_EQ(calc::Windows1252ToUnicode(byte), point) << int{byte};
+        EXPECT_EQ(calc::UnicodeToWindows1252(point), static_cast<char>(byte)) << int{byte};
     }
-    EXPECT_EQ(calc::Windows1252VersUtf8("\x80\xE9\x81"), "\u20AC\u00E9\xC2\x81");
+    EXPECT_EQ(calc::Windows1252ToUtf8("\x80\xE9\x81"), "\u20AC\u00E9\xC2\x81");
 }
 
 TEST(Windows1252, WhatItCannotHoldBecomesAQuestionMark) {
@@ -115,9 +115,9 @@ TEST(Windows1252, WhatItCannotHoldBecomesAQuestionMark) {
         {"\xED\xA0\x80", "???"},                // a surrogate
         {"1,5\xC3", "1,5?"},                    // cut short at the end
     };
-    for (const auto& [utf8, expected] : cases) EXPECT_EQ(calc::Utf8VersWindows1252(utf8), expected) << utf8;
+    for (const auto& [utf8, expected] : cases) EXPECT_EQ(calc::Utf8ToWindows1252(utf8), expected) << utf8;
     // A sequence cut short before valid text does not swallow that text.
-    const std::string cut = calc::Utf8VersWindows1252("\xE2\x82" "5");
+    const std::string cut = calc::Utf8ToWindows1252("\xE2\x82" "5");
     ASSERT_FALSE(cut.empty());
     EXPECT_EQ(cut.back(), '5');
     EXPECT_EQ(cut.find_first_not_of('?'), cut.size() - 1);

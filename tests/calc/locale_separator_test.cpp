@@ -19,19 +19,19 @@ namespace {
 
 // The names /usr/share/i18n/SUPPORTED lists (first word of each line).
 std::vector<std::string> LocalesDebian() {
-    std::vector<std::string> noms;
+    std::vector<std::string> names;
     std::ifstream f("/usr/share/i18n/SUPPORTED");
-    std::string ligne;
-    while (std::getline(f, ligne)) {
-        std::istringstream mots(ligne);
-        std::string nom;
-        if (ligne.empty() || ligne[0] == '#' || !(mots >> nom)) continue;
-        noms.push_back(nom);
+    std::string line;
+    while (std::getline(f, line)) {
+        std::istringstream words(line);
+        std::string name;
+        if (line.empty() || line[0] == '#' || !(words >> name)) continue;
+        names.push_back(name);
     }
-    return noms;
+    return names;
 }
 
-class LocalesGenerees : public ::testing::Test {
+class GeneratedLocales : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* locpath = std::getenv("LOCPATH");
@@ -40,79 +40,79 @@ protected:
     }
 };
 
-TEST_F(LocalesGenerees, TheCLibraryAnswersForAGeneratedLocale) {
+TEST_F(GeneratedLocales, TheCLibraryAnswersForAGeneratedLocale) {
     // Made-up locales whose decimal points no table has: only the C library
     // can know them. An ASCII character is taken; a byte outside ASCII (the
     // middle dot in ISO-8859-1) falls back to ".".
-    EXPECT_EQ(calc::SeparateurDeLaBibliothequeC("xx_PV"), std::optional<char>(';'));
-    EXPECT_EQ(calc::SeparateurPourLocale("xx_PV"), ';');
-    EXPECT_EQ(calc::SeparateurDuTableau("xx_PV"), '.');
-    EXPECT_EQ(calc::SeparateurDeLaBibliothequeC("xx_MD"), std::optional<char>('.'));
-    EXPECT_EQ(calc::SeparateurPourLocale("xx_MD"), '.');
+    EXPECT_EQ(calc::SeparatorFromCLibrary("xx_PV"), std::optional<char>(';'));
+    EXPECT_EQ(calc::SeparatorForLocale("xx_PV"), ';');
+    EXPECT_EQ(calc::SeparatorFromTable("xx_PV"), '.');
+    EXPECT_EQ(calc::SeparatorFromCLibrary("xx_MD"), std::optional<char>('.'));
+    EXPECT_EQ(calc::SeparatorForLocale("xx_MD"), '.');
     // Pashto writes U+066B, two bytes in UTF-8: "." too.
-    EXPECT_EQ(calc::SeparateurDeLaBibliothequeC("ps_AF"), std::optional<char>('.'));
+    EXPECT_EQ(calc::SeparatorFromCLibrary("ps_AF"), std::optional<char>('.'));
     // Not generated: no answer from the C library, the table's instead.
-    EXPECT_EQ(calc::SeparateurDeLaBibliothequeC("de_DE.UTF-8"), std::nullopt);
-    EXPECT_EQ(calc::SeparateurPourLocale("de_DE.UTF-8"), ',');
-    EXPECT_EQ(calc::SeparateurDeLaBibliothequeC("yy_ZZ"), std::nullopt);
-    EXPECT_EQ(calc::SeparateurPourLocale("yy_ZZ"), '.');
+    EXPECT_EQ(calc::SeparatorFromCLibrary("de_DE.UTF-8"), std::nullopt);
+    EXPECT_EQ(calc::SeparatorForLocale("de_DE.UTF-8"), ',');
+    EXPECT_EQ(calc::SeparatorFromCLibrary("yy_ZZ"), std::nullopt);
+    EXPECT_EQ(calc::SeparatorForLocale("yy_ZZ"), '.');
 }
 
-TEST_F(LocalesGenerees, TableAgreesWithTheCLibraryOnEveryGeneratedLocale) {
-    const std::vector<std::string> noms = LocalesDebian();
-    ASSERT_FALSE(noms.empty()) << "no locale listed in /usr/share/i18n/SUPPORTED";
-    int comparees = 0;
-    for (const std::string& nom : noms) {
-        const std::optional<char> c = calc::SeparateurDeLaBibliothequeC(nom.c_str());
+TEST_F(GeneratedLocales, TableAgreesWithTheCLibraryOnEveryGeneratedLocale) {
+    const std::vector<std::string> names = LocalesDebian();
+    ASSERT_FALSE(names.empty()) << "no locale listed in /usr/share/i18n/SUPPORTED";
+    int compared = 0;
+    for (const std::string& name : names) {
+        const std::optional<char> c = calc::SeparatorFromCLibrary(name.c_str());
         if (!c) continue;
-        ++comparees;
-        EXPECT_EQ(calc::SeparateurDuTableau(nom.c_str()), *c) << nom;
-        EXPECT_EQ(calc::SeparateurPourLocale(nom.c_str()), *c) << nom;
+        ++compared;
+        EXPECT_EQ(calc::SeparatorFromTable(name.c_str()), *c) << name;
+        EXPECT_EQ(calc::SeparatorForLocale(name.c_str()), *c) << name;
     }
     // C.UTF-8 is built in; the others come from make_test_locales.sh.
-    EXPECT_GE(comparees, 15) << "fewer locales generated than make_test_locales.sh makes";
-    std::printf("table and C library compared on %d of the %zu listed locales\n", comparees, noms.size());
+    EXPECT_GE(compared, 15) << "fewer locales generated than make_test_locales.sh makes";
+    std::printf("table and C library compared on %d of the %zu listed locales\n", compared, names.size());
 }
 
-TEST_F(LocalesGenerees, WhatTheOldTableGotWrong) {
+TEST_F(GeneratedLocales, WhatTheOldTableGotWrong) {
     // Full stop in the C library, a comma in the old table; and the other way round.
-    for (const char* nom : {"af_ZA", "en_ZA", "hy_AM", "tk_TM"}) {
-        EXPECT_EQ(calc::SeparateurDeLaBibliothequeC(nom), std::optional<char>('.')) << nom;
-        EXPECT_EQ(calc::SeparateurDuTableau(nom), '.') << nom;
+    for (const char* name : {"af_ZA", "en_ZA", "hy_AM", "tk_TM"}) {
+        EXPECT_EQ(calc::SeparatorFromCLibrary(name), std::optional<char>('.')) << name;
+        EXPECT_EQ(calc::SeparatorFromTable(name), '.') << name;
     }
-    for (const char* nom : {"eo", "ff_SN", "ht_HT", "ku_TR"}) {
-        EXPECT_EQ(calc::SeparateurDeLaBibliothequeC(nom), std::optional<char>(',')) << nom;
-        EXPECT_EQ(calc::SeparateurDuTableau(nom), ',') << nom;
+    for (const char* name : {"eo", "ff_SN", "ht_HT", "ku_TR"}) {
+        EXPECT_EQ(calc::SeparatorFromCLibrary(name), std::optional<char>(',')) << name;
+        EXPECT_EQ(calc::SeparatorFromTable(name), ',') << name;
     }
     // Uzbek changed its decimal point between releases of the C library (a
     // full stop in glibc 2.36, a comma in 2.41): the table, drawn from the
     // machine's own locale sources, follows the release it was built on.
-    const std::optional<char> uz = calc::SeparateurDeLaBibliothequeC("uz_UZ");
+    const std::optional<char> uz = calc::SeparatorFromCLibrary("uz_UZ");
     ASSERT_TRUE(uz.has_value()) << "uz_UZ is generated by make_test_locales.sh";
-    EXPECT_EQ(calc::SeparateurDuTableau("uz_UZ"), *uz);
+    EXPECT_EQ(calc::SeparatorFromTable("uz_UZ"), *uz);
 }
 
-TEST(TableauDesSeparateurs, CoversEveryLocaleTheMachineLists) {
+TEST(SeparatorTable, CoversEveryLocaleTheMachineLists) {
     // Drawn from this machine's sources, the table knows every locale the
     // C library's package lists, under its source's name.
-    const std::vector<std::string> noms = LocalesDebian();
-    ASSERT_FALSE(noms.empty()) << "no locale listed in /usr/share/i18n/SUPPORTED";
-    int absentes = 0;
-    for (const std::string& nom : noms) {
-        const std::size_t point = nom.find('.');
-        std::string source = nom.substr(0, point);
-        const std::size_t arobase = nom.find('@');
-        if (point != std::string::npos && arobase != std::string::npos && arobase > point)
-            source += nom.substr(arobase);
+    const std::vector<std::string> names = LocalesDebian();
+    ASSERT_FALSE(names.empty()) << "no locale listed in /usr/share/i18n/SUPPORTED";
+    int missing = 0;
+    for (const std::string& name : names) {
+        const std::size_t point = name.find('.');
+        std::string source = name.substr(0, point);
+        const std::size_t atSign = name.find('@');
+        if (point != std::string::npos && atSign != std::string::npos && atSign > point)
+            source += name.substr(atSign);
         if (source == "C" || source == "POSIX") continue;  // built into the C library: "."
-        if (!calc::SeparateurDuTableauConnait(source.c_str())) {
-            ADD_FAILURE() << nom << " (source " << source << ") is not in the table";
-            if (++absentes > 20) break;
+        if (!calc::SeparatorTableKnows(source.c_str())) {
+            ADD_FAILURE() << name << " (source " << source << ") is not in the table";
+            if (++missing > 20) break;
         }
     }
 }
 
-TEST_F(LocalesGenerees, CalcReplayReadsTheSeparatorTheSameWay) {
+TEST_F(GeneratedLocales, CalcReplayReadsTheSeparatorTheSameWay) {
     // Only the C library knows xx_PV's ";"; de_DE is not generated, the table says ",".
     const std::pair<const char*, const char*> cases[] = {
         {"LC_ALL=xx_PV", "0xcp-3"}, {"LC_ALL= LC_NUMERIC=xx_PV LANG=C", "0xcp-3"},
@@ -125,11 +125,11 @@ TEST_F(LocalesGenerees, CalcReplayReadsTheSeparatorTheSameWay) {
             run.out.find("\"error\"") != std::string::npos ? "<error>" : replay_json::Field(run.out, "value");
         EXPECT_EQ(got, value) << environment << ": " << run.out;
     }
-    const replay_json::ReplayRun virgule = replay_json::Replay("--number '1,5'", "", "env LC_ALL=de_DE.UTF-8");
-    EXPECT_EQ(replay_json::Field(virgule.out, "value"), "0xcp-3") << virgule.out;
+    const replay_json::ReplayRun comma = replay_json::Replay("--number '1,5'", "", "env LC_ALL=de_DE.UTF-8");
+    EXPECT_EQ(replay_json::Field(comma.out, "value"), "0xcp-3") << comma.out;
 }
 
-TEST(TableauDesSeparateurs, NameForms) {
+TEST(SeparatorTable, NameForms) {
     const std::pair<const char*, char> cases[] = {
         {"fr_FR.UTF-8", ','},   {"fr_FR@euro", ','},       {"fr_FR.ISO-8859-15@euro", ','},
         {"fr", ','},            {"de_CH.UTF-8", '.'},      {"de_LI", '.'},
@@ -138,8 +138,8 @@ TEST(TableauDesSeparateurs, NameForms) {
         {"C", '.'},             {"POSIX", '.'},            {"", '.'},
         {"xx", '.'},            {"fr_XX", ','},            {"_FR", '.'},
     };
-    for (const auto& [nom, separateur] : cases) EXPECT_EQ(calc::SeparateurDuTableau(nom), separateur) << nom;
-    EXPECT_EQ(calc::SeparateurDuTableau(nullptr), '.');
+    for (const auto& [name, decimalSeparator] : cases) EXPECT_EQ(calc::SeparatorFromTable(name), decimalSeparator) << name;
+    EXPECT_EQ(calc::SeparatorFromTable(nullptr), '.');
 }
 
 }  // namespace

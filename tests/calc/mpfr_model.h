@@ -14,19 +14,19 @@
 namespace model {
 
 // The value of a display text, or nullopt when the conversion must fail.
-std::optional<calc::Extended> TexteVersNombre(std::string_view texte, char separateur);
+std::optional<calc::Extended> TexteVersNombre(std::string_view text, char decimalSeparator);
 
 // x * 10^p through the three power tables, one rounding per product/quotient.
-calc::Extended PuissanceDix(calc::Extended x, int p);
+calc::Extended TimesPowerOfTen(calc::Extended x, int p);
 
-struct FormeDecimale {
-    std::string chiffres;  // no trailing zero; empty for zero
-    int exposant = 0;
-    bool negatif = false;
+struct DecimalForm {
+    std::string digitChars;  // no trailing zero; empty for zero
+    int exponent = 0;
+    bool negative = false;
 };
 
-FormeDecimale VersFormeDecimale(calc::Extended valeur);
-std::string NombreVersTexte(calc::Extended valeur, char separateur);
+DecimalForm ToDecimalForm(calc::Extended value);
+std::string NombreVersTexte(calc::Extended value, char decimalSeparator);
 
 // a op b on two doubles, exact then rounded once to extended; op is one of
 // '+', '-', 'x', '/' (b != 0 for '/').
@@ -34,21 +34,21 @@ calc::Extended Operation(double a, char op, double b);
 
 // The extended value rounded to the nearest double, or nullopt when that
 // rounding overflows (the store must raise EOverflow).
-std::optional<double> VersDouble(calc::Extended valeur);
+std::optional<double> ToDouble(calc::Extended value);
 
 // The extended value nearest to a decimal number written the C way
 // ("-1.5e-7"), as strtold reads it on the x87: one rounding to 64 bits,
 // gradual underflow, infinity past the top.
-calc::Extended PlusProche(const char* decimal);
+calc::Extended Nearest(const char* decimal);
 
 // How often the rare branches of the decimal form were taken, so a sweep can
 // tell whether it reached them.
-struct Compteurs {
-    long estimationTropHaute = 0;   // s below 10^17: N was one too high
-    long divisionParDix = 0;        // s at 10^18 or more: divided by ten
-    long dixPuissance18Exact = 0;   // s / 10 rounded up to 10^18 itself
-    long retenueDebordante = 0;     // rounding to 15 digits carried out
+struct Counters {
+    long estimateTooHigh = 0;   // s below 10^17: N was one too high
+    long divisionByTen = 0;        // s at 10^18 or more: divided by ten
+    long tenToThe18Exact = 0;   // s / 10 rounded up to 10^18 itself
+    long carriedOut = 0;     // rounding to 15 digits carried out
 };
-Compteurs& CompteursModele();
+Counters& ModelCounters();
 
 }  // namespace model

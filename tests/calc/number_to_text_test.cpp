@@ -81,7 +81,7 @@ TEST(NombreVersTexte, TableWithBothSeparators) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(calc::NombreVersTexte(row.value, ','), row.text);
         EXPECT_EQ(calc::NombreVersTexte(row.value, '.'), SwapSeparators(row.text));
-        char buffer[calc::kTailleTexteMax];
+        char buffer[calc::kMaxTextSize];
         const std::size_t length = calc::NombreVersTexte(row.value, ',', buffer);
         EXPECT_EQ(std::string(buffer, length), row.text);
     }
@@ -89,16 +89,16 @@ TEST(NombreVersTexte, TableWithBothSeparators) {
 
 // The same table through calc-replay --text, values given in hex from stdin.
 TEST(NombreVersTexte, TableThroughCalcReplay) {
-    for (const char separateur : {',', '.'}) {
+    for (const char decimalSeparator : {',', '.'}) {
         std::string input;
         for (const WriteRow& row : kWriteRows) input += Hex(row.value) + "\n";
         const std::vector<std::string> lines =
-            replay_json::Run({"--text", "--separator", std::string(1, separateur)}, input);
+            replay_json::Run({"--text", "--separator", std::string(1, decimalSeparator)}, input);
         ASSERT_EQ(lines.size(), std::size(kWriteRows));
         for (std::size_t k = 0; k < lines.size(); ++k) {
             SCOPED_TRACE(kWriteRows[k].what);
             const std::string text = kWriteRows[k].text;
-            EXPECT_EQ(replay_json::Field(lines[k], "text"), separateur == ',' ? text : SwapSeparators(text));
+            EXPECT_EQ(replay_json::Field(lines[k], "text"), decimalSeparator == ',' ? text : SwapSeparators(text));
         }
     }
 }
@@ -106,9 +106,9 @@ TEST(NombreVersTexte, TableThroughCalcReplay) {
 TEST(NombreVersTexte, DecimalForm) {
     struct Case {
         Extended value;
-        const char* chiffres;
-        int exposant;
-        bool negatif;
+        const char* digitChars;
+        int exponent;
+        bool negative;
     };
     const Case cases[] = {
         {D(0.0), "", 0, false},
@@ -121,10 +121,10 @@ TEST(NombreVersTexte, DecimalForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Hex(c.value));
-        const calc::FormeDecimale forme = calc::VersFormeDecimale(c.value);
-        EXPECT_EQ(forme.ChiffresTexte(), c.chiffres);
-        EXPECT_EQ(forme.Exposant, c.exposant);
-        EXPECT_EQ(forme.Negatif, c.negatif);
+        const calc::DecimalForm form = calc::ToDecimalForm(c.value);
+        EXPECT_EQ(form.DigitsText(), c.digitChars);
+        EXPECT_EQ(form.Exponent, c.exponent);
+        EXPECT_EQ(form.Negative, c.negative);
     }
 }
 
@@ -132,11 +132,11 @@ TEST(NombreVersTexte, DecimalForm) {
 // value shown, with either separator.
 TEST(NombreVersTexte, ShownTextsReadBack) {
     for (const WriteRow& row : kWriteRows) {
-        for (const char separateur : {',', '.'}) {
-            SCOPED_TRACE(std::string(row.what) + " separator " + separateur);
-            const std::string text = calc::NombreVersTexte(row.value, separateur);
-            const Extended back = calc::TexteVersNombre(text, separateur);
-            EXPECT_EQ(calc::NombreVersTexte(back, separateur), text);
+        for (const char decimalSeparator : {',', '.'}) {
+            SCOPED_TRACE(std::string(row.what) + " separator " + decimalSeparator);
+            const std::string text = calc::NombreVersTexte(row.value, decimalSeparator);
+            const Extended back = calc::TexteVersNombre(text, decimalSeparator);
+            EXPECT_EQ(calc::NombreVersTexte(back, decimalSeparator), text);
         }
     }
 }

@@ -46,8 +46,8 @@ Significand RoundedPowerOfTen(unsigned long n) {
 
 // The fields of a normal entry: value = significand * 2^(field - 16383 - 63).
 Significand Decompose(calc::Extended x) {
-    EXPECT_FALSE(x.Negatif());
-    return {x.Significande(), static_cast<long>(x.Exposant()) - 16383 - 63, true};
+    EXPECT_FALSE(x.Negative());
+    return {x.Significand(), static_cast<long>(x.Exponent()) - 16383 - 63, true};
 }
 
 void ExpectEntry(calc::Extended entry, unsigned long n) {
@@ -61,18 +61,18 @@ void ExpectEntry(calc::Extended entry, unsigned long n) {
 }
 
 TEST(PowerTables, FirstTableHoldsTenToTheZeroToThirtyOne) {
-    ASSERT_EQ(std::size(calc::kPuissances1), 32u);
-    for (unsigned long n = 0; n < 32; ++n) ExpectEntry(calc::kPuissances1[n], n);
+    ASSERT_EQ(std::size(calc::kPowers1), 32u);
+    for (unsigned long n = 0; n < 32; ++n) ExpectEntry(calc::kPowers1[n], n);
 }
 
 TEST(PowerTables, SecondTableHoldsTenToThe32k) {
-    ASSERT_EQ(std::size(calc::kPuissances2), 15u);
-    for (unsigned long k = 1; k <= 15; ++k) ExpectEntry(calc::kPuissances2[k - 1], 32 * k);
+    ASSERT_EQ(std::size(calc::kPowers2), 15u);
+    for (unsigned long k = 1; k <= 15; ++k) ExpectEntry(calc::kPowers2[k - 1], 32 * k);
 }
 
 TEST(PowerTables, ThirdTableHoldsTenToThe512k) {
-    ASSERT_EQ(std::size(calc::kPuissances3), 9u);
-    for (unsigned long k = 1; k <= 9; ++k) ExpectEntry(calc::kPuissances3[k - 1], 512 * k);
+    ASSERT_EQ(std::size(calc::kPowers3), 9u);
+    for (unsigned long k = 1; k <= 9; ++k) ExpectEntry(calc::kPowers3[k - 1], 512 * k);
 }
 
 // The integer rounding itself, on cases whose answer is known by hand.

@@ -94,9 +94,9 @@ inline std::vector<std::string> Run(const std::vector<std::string>& arguments, c
 }
 
 // Key scripts from standard input: one vector of record lines per script.
-inline std::vector<std::vector<std::string>> Scripts(char separateur, const std::string& scripts) {
+inline std::vector<std::vector<std::string>> Scripts(char decimalSeparator, const std::string& scripts) {
     std::vector<std::vector<std::string>> out(1);
-    for (const std::string& line : Run({"--separator", std::string(1, separateur)}, scripts)) {
+    for (const std::string& line : Run({"--separator", std::string(1, decimalSeparator)}, scripts)) {
         if (line.empty()) out.emplace_back();
         else out.back().push_back(line);
     }

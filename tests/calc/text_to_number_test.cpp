@@ -106,12 +106,12 @@ const ReadRow kReadRows[] = {
 
 TEST(TexteVersNombre, TableWithBothSeparators) {
     for (const ReadRow& row : kReadRows) {
-        for (const char separateur : {',', '.'}) {
-            const std::string text = separateur == ',' ? row.text : SwapSeparators(row.text);
-            SCOPED_TRACE("text \"" + text.substr(0, 40) + "\" separator " + separateur);
+        for (const char decimalSeparator : {',', '.'}) {
+            const std::string text = decimalSeparator == ',' ? row.text : SwapSeparators(row.text);
+            SCOPED_TRACE("text \"" + text.substr(0, 40) + "\" separator " + decimalSeparator);
             if (row.expected == nullptr) {
                 try {
-                    const Extended v = calc::TexteVersNombre(text, separateur);
+                    const Extended v = calc::TexteVersNombre(text, decimalSeparator);
                     ADD_FAILURE() << "converted to " << Hex(v);
                 } catch (const calc::EConvertError& e) {
                     EXPECT_EQ(e.Message(), support::ConversionMessage(text));
@@ -120,7 +120,7 @@ TEST(TexteVersNombre, TableWithBothSeparators) {
                 continue;
             }
             const Extended expected = Decimal(row.expected);
-            const Extended v = calc::TexteVersNombre(text, separateur);
+            const Extended v = calc::TexteVersNombre(text, decimalSeparator);
             if (row.ulps == 0) {
                 EXPECT_EQ(Hex(v), Hex(expected));
             } else {
@@ -132,31 +132,31 @@ TEST(TexteVersNombre, TableWithBothSeparators) {
 
 // The same table through calc-replay --number, texts given as arguments.
 TEST(TexteVersNombre, TableThroughCalcReplay) {
-    for (const char separateur : {',', '.'}) {
-        std::vector<std::string> arguments{"--number", "--separator", std::string(1, separateur)};
+    for (const char decimalSeparator : {',', '.'}) {
+        std::vector<std::string> arguments{"--number", "--separator", std::string(1, decimalSeparator)};
         std::vector<std::string> texts;
         for (const ReadRow& row : kReadRows) {
-            texts.push_back(separateur == ',' ? row.text : SwapSeparators(row.text));
-            arguments.push_back(calc::Windows1252VersUtf8(texts.back()));
+            texts.push_back(decimalSeparator == ',' ? row.text : SwapSeparators(row.text));
+            arguments.push_back(calc::Windows1252ToUtf8(texts.back()));
         }
         const std::vector<std::string> lines = replay_json::Run(arguments);
         ASSERT_EQ(lines.size(), texts.size());
         for (std::size_t k = 0; k < texts.size(); ++k) {
-            SCOPED_TRACE("text \"" + texts[k].substr(0, 40) + "\" separator " + separateur);
+            SCOPED_TRACE("text \"" + texts[k].substr(0, 40) + "\" separator " + decimalSeparator);
             if (kReadRows[k].expected == nullptr) {
                 EXPECT_EQ(replay_json::ErrorKind(lines[k]), "EConvertError");
                 EXPECT_EQ(replay_json::Field(lines[k], "value"), "<missing>");
             } else {
-                EXPECT_EQ(replay_json::Field(lines[k], "value"), Hex(calc::TexteVersNombre(texts[k], separateur)));
+                EXPECT_EQ(replay_json::Field(lines[k], "value"), Hex(calc::TexteVersNombre(texts[k], decimalSeparator)));
             }
         }
     }
 }
 
 TEST(TexteVersNombre, OtherSeparatorAndThousandsMarkFail) {
-    for (const auto& [text, separateur] : {std::pair{"2,5", '.'}, {",", '.'}, {"1.5", ','}, {".", ','},
+    for (const auto& [text, decimalSeparator] : {std::pair{"2,5", '.'}, {",", '.'}, {"1.5", ','}, {".", ','},
                                            {"1,000.5", '.'}, {"1.000,5", ','}}) {
-        EXPECT_THROW(calc::TexteVersNombre(text, separateur), calc::EConvertError) << text;
+        EXPECT_THROW(calc::TexteVersNombre(text, decimalSeparator), calc::EConvertError) << text;
     }
     EXPECT_EQ(calc::TexteVersNombre("2.5", '.'), D(2.5));
     EXPECT_EQ(calc::TexteVersNombre(".", '.'), D(0));
@@ -164,11 +164,11 @@ TEST(TexteVersNombre, OtherSeparatorAndThousandsMarkFail) {
 
 // The narrowing into an operand is a second rounding.
 TEST(TexteVersNombre, NarrowingToDoubleRoundsTwice) {
-    EXPECT_EQ(calc::VersDouble(calc::TexteVersNombre("123456789012345678", ',')), 123456789012345680.0);
+    EXPECT_EQ(calc::ToDouble(calc::TexteVersNombre("123456789012345678", ',')), 123456789012345680.0);
     const double nearest = 8.44116263;
-    EXPECT_EQ(calc::VersDouble(calc::TexteVersNombre("8,44116263", ',')), std::nextafter(nearest, 10.0));
+    EXPECT_EQ(calc::ToDouble(calc::TexteVersNombre("8,44116263", ',')), std::nextafter(nearest, 10.0));
     const Extended big = calc::TexteVersNombre("1E0500", ',');
-    EXPECT_TRUE(big.EstFini());
+    EXPECT_TRUE(big.IsFinite());
     EXPECT_GT(big, D(DBL_MAX));
 }
 
@@ -176,9 +176,9 @@ TEST(TexteVersNombre, UnderflowKeepsSubnormalsAndSign) {
     const Extended tiny = calc::TexteVersNombre("1E-4940", ',');
     EXPECT_GT(tiny, D(0));
     EXPECT_LT(tiny, kSmallestNormal);
-    EXPECT_TRUE(calc::TexteVersNombre("-1E-4999", ',').Negatif());
-    EXPECT_TRUE(calc::TexteVersNombre("-,", ',').Negatif());
-    EXPECT_FALSE(calc::TexteVersNombre("+0", ',').Negatif());
+    EXPECT_TRUE(calc::TexteVersNombre("-1E-4999", ',').Negative());
+    EXPECT_TRUE(calc::TexteVersNombre("-,", ',').Negative());
+    EXPECT_FALSE(calc::TexteVersNombre("+0", ',').Negative());
 }
 
 // The message quotes the whole text as passed, blanks, 8-bit characters and

@@ -12,77 +12,77 @@
 #include "fpu.h"
 #include "session.h"
 
-bool EtatMoteur::MemesValeurs(const EtatMoteur& autre) const {
-    return std::bit_cast<std::uint64_t>(nombre1) == std::bit_cast<std::uint64_t>(autre.nombre1) &&
-           std::bit_cast<std::uint64_t>(nombre2) == std::bit_cast<std::uint64_t>(autre.nombre2) &&
-           operateur == autre.operateur && resultatAffiche == autre.resultatAffiche;
+bool EngineState::SameValues(const EngineState& other) const {
+    return std::bit_cast<std::uint64_t>(nombre1) == std::bit_cast<std::uint64_t>(other.nombre1) &&
+           std::bit_cast<std::uint64_t>(nombre2) == std::bit_cast<std::uint64_t>(other.nombre2) &&
+           operateur == other.operateur && resultatAffiche == other.resultatAffiche;
 }
 
-bool EtatMoteur::operator==(const EtatMoteur& autre) const {
-    return MemesValeurs(autre) && affichage == autre.affichage;
+bool EngineState::operator==(const EngineState& other) const {
+    return SameValues(other) && display == other.display;
 }
 
-QString Lisible(const QString& texte) {
-    QString vu;
-    for (const QChar c : texte.left(60))
-        vu += c.isPrint() && c != u'\\' ? QString(c)
+QString Readable(const QString& text) {
+    QString seen;
+    for (const QChar c : text.left(60))
+        seen += c.isPrint() && c != u'\\' ? QString(c)
                                         : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
-    return texte.size() > 60 ? vu + QStringLiteral("...(%1 characters)").arg(texte.size()) : vu;
+    return text.size() > 60 ? seen + QStringLiteral("...(%1 characters)").arg(text.size()) : seen;
 }
 
-QString EtatMoteur::Decrire() const {
-    const QString texte = Lisible(DepuisWindows1252(affichage));
+QString EngineState::Describe() const {
+    const QString text = Readable(FromWindows1252(display));
     return QStringLiteral("{Nombre1 %1, Nombre2 %2, Operateur \"%3\", ResultatAffiche %4, display \"%5\"}")
         .arg(nombre1, 0, 'g', 17)
         .arg(nombre2, 0, 'g', 17)
         .arg(QString::fromStdString(operateur))
         .arg(resultatAffiche)
-        .arg(texte);
+        .arg(text);
 }
 
-EtatMoteur EtatActuel() {
-    return {Moteur.Nombre1, Moteur.Nombre2, Moteur.Operateur, Moteur.ResultatAffiche,
+EngineState CurrentState() {
+    return {Engine.Nombre1, Engine.Nombre2, Engine.Operateur, Engine.ResultatAffiche,
             Form1->EditChiffres->Read()};
 }
 
-QString TexteDeBoite(const std::string& message) { return DepuisWindows1252(TexteAvecPoint(message)); }
+QString BoxText(const std::string& message) { return FromWindows1252(TextWithPeriod(message)); }
 
-QString ApresVerification(const QString& affichage) {
-    if (affichage == QLatin1String("A..Z") || affichage == QLatin1String("a..z"))
+QString AfterValidation(const QString& display) {
+    if (display == QLatin1String("A..Z") || display == QLatin1String("a..z"))
         return QStringLiteral("Text error");
-    return affichage;
+    return display;
 }
 
-Prevision Prevoir(const EtatMoteur& avant, const QString& legende) {
+Prediction Predict(const EngineState& before, const QString& caption) {
     calc::Session session(SeparateurDecimal);
-    session.Type(avant.affichage);
-    calc::Calculatrice& moteur = session.Engine();
-    moteur.Nombre1 = avant.nombre1;
-    moteur.Nombre2 = avant.nombre2;
-    moteur.Operateur = avant.operateur;
-    moteur.ResultatAffiche = avant.resultatAffiche;
+    session.Type(before.display);
+    calc::Calculatrice& engine = session.Engine();
+    engine.Nombre1 = before.nombre1;
+    engine.Nombre2 = before.nombre2;
+    engine.Operateur = before.operateur;
+    engine.ResultatAffiche = before.resultatAffiche;
 
-    Prevision prevision;
-    const calc::KeyOutcome issue = session.Press(legende.toStdString());
-    if (!issue.kind.empty()) prevision.boite = TexteDeBoite(issue.message);
-    prevision.apres = {moteur.Nombre1, moteur.Nombre2, moteur.Operateur, moteur.ResultatAffiche,
+    Prediction prediction;
+    const calc::KeyOutcome issue = session.Press(caption.toStdString());
+    if (!issue.kind.empty()) prediction.box = BoxText(issue.message);
+    prediction.after = {engine.Nombre1, engine.Nombre2, engine.Operateur, engine.ResultatAffiche,
                        session.Display()};
-    return prevision;
+    return prediction;
 }
 
-QString InvariantsNonTenus() {
-    QStringList problemes;
-    if (Moteur.ResultatAffiche > 1)
-        problemes << QStringLiteral("ResultatAffiche is %1").arg(Moteur.ResultatAffiche);
-    const std::string& o = Moteur.Operateur;
+QString BrokenInvariants() {
+    QStringList problems;
+    if (Engine.ResultatAffiche > 1)
+        problems << QStringLiteral("ResultatAffiche is %1").arg(Engine.ResultatAffiche);
+    const std::string& o = Engine.Operateur;
     if (!(o.empty() || o == "+" || o == "-" || o == "x" || o == "/"))
-        problemes << QStringLiteral("Operateur is \"%1\"").arg(QString::fromStdString(o));
-    if (!std::isfinite(Moteur.Nombre1)) problemes << QStringLiteral("Nombre1 is not finite");
-    if (!std::isfinite(Moteur.Nombre2)) problemes << QStringLiteral("Nombre2 is not finite");
-    if (!calc::EnvironnementFlottantParDefaut())
-        problemes << QStringLiteral("the floating-point environment is not the program's default");
-    const QString affichage = Form1->EditChiffres->text();
-    if (ApresVerification(affichage) != affichage)
-        problemes << QStringLiteral("the display was left at \"%1\"").arg(affichage);
-    return problemes.join(QStringLiteral("; "));
+        problems << QStringLiteral("Operateur is \"%1\"").arg(QString::fromStdString(o));
+    if (!std::isfinite(Engine.Nombre1)) problems << QStringLiteral("Nombre1 is not finite");
+    if (!std::isfinite(Engine.Nombre2)) problems << QStringLiteral("Nombre2 is not finite");
+    if (!calc::FloatingPointEnvironmentIsDefault())
+        problems << QStringLiteral("the floating-point environment is not the program's default");
+    const QString display = Form1->EditChiffres->text();
+    if (AfterValidation(display) != display)
+        problems << QStringLiteral("the display was left at \"%1\"").arg(display);
+    return problems.join(QStringLiteral("; "));
 }

@@ -10,45 +10,45 @@
 #include <optional>
 #include <string>
 
-struct EtatMoteur {
+struct EngineState {
     double nombre1 = 0;
     double nombre2 = 0;
     std::string operateur;
     std::uint8_t resultatAffiche = 0;
-    std::string affichage;
+    std::string display;
 
     // Exact: operands compared bit for bit, -0 and 0 told apart.
-    bool operator==(const EtatMoteur& autre) const;
-    bool MemesValeurs(const EtatMoteur& autre) const;  // all but the display
-    QString Decrire() const;
+    bool operator==(const EngineState& other) const;
+    bool SameValues(const EngineState& other) const;  // all but the display
+    QString Describe() const;
 };
 
-// Moteur and Form1's display, now.
-EtatMoteur EtatActuel();
+// Engine and Form1's display, now.
+EngineState CurrentState();
 
-struct Prevision {
-    EtatMoteur apres;
+struct Prediction {
+    EngineState after;
     // The text of the error box the key should open, if it should fail.
-    std::optional<QString> boite;
+    std::optional<QString> box;
 };
 
-// What the key captioned legende ("7", ",", "+", "=", "Clear", "CE") does
-// from the state avant.
-Prevision Prevoir(const EtatMoteur& avant, const QString& legende);
+// What the key captioned caption ("7", ",", "+", "=", "Clear", "CE") does
+// from the state before.
+Prediction Predict(const EngineState& before, const QString& caption);
 
 // The rules that hold between any two events whatever happened: the mode is
 // 0 or 1, the operator one of the four or empty, the operands finite, the
 // floating-point environment the program's own, and the display check has
 // left no "A..Z" or "a..z" standing. Empty when all hold.
-QString InvariantsNonTenus();
+QString BrokenInvariants();
 
 // A text fit for a report: what does not print is written \uXXXX, and a
 // long text is cut after 60 characters, with its length.
-QString Lisible(const QString& texte);
+QString Readable(const QString& text);
 
 // The box text for an error message of the engine (Windows-1252), as the
 // error display shows it.
-QString TexteDeBoite(const std::string& message);
+QString BoxText(const std::string& message);
 
 // The text the display check makes of a display text.
-QString ApresVerification(const QString& affichage);
+QString AfterValidation(const QString& display);

@@ -8,7 +8,7 @@
 
 namespace {
 
-QWindow* FenetreDuClavier() {
+QWindow* KeyboardFocusWindow() {
     if (QWindow* w = QGuiApplication::focusWindow()) return w;
     QWidget* active = QApplication::activeWindow();
     return active != nullptr ? active->windowHandle() : nullptr;
@@ -16,9 +16,9 @@ QWindow* FenetreDuClavier() {
 
 // The key a keyboard would report with that text; what is not on a key is
 // entered by an input method, which reports no key at all.
-Qt::Key ToucheDe(const QString& caractere) {
-    if (caractere.size() != 1) return Qt::Key_unknown;
-    const char16_t c = caractere[0].unicode();
+Qt::Key KeyFor(const QString& character) {
+    if (character.size() != 1) return Qt::Key_unknown;
+    const char16_t c = character[0].unicode();
     if (c >= u'a' && c <= u'z') return static_cast<Qt::Key>(Qt::Key_A + (c - u'a'));
     if (c > 0x20 && c < 0x7F) return static_cast<Qt::Key>(c);
     if (c == u' ') return Qt::Key_Space;
@@ -27,48 +27,48 @@ Qt::Key ToucheDe(const QString& caractere) {
 
 }  // namespace
 
-void Appuyer(Qt::Key touche, Qt::KeyboardModifiers modificateurs) {
-    QTest::keyClick(FenetreDuClavier(), touche, modificateurs);
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(KeyboardFocusWindow(), key, modifiers);
 }
 
-QStringList Caracteres(const QString& texte) {
-    QStringList caracteres;
-    for (qsizetype i = 0; i < texte.size(); ++i) {
+QStringList Characters(const QString& text) {
+    QStringList characters;
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype n =
-            texte[i].isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate() ? 2 : 1;
-        caracteres.append(texte.mid(i, n));
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        characters.append(text.mid(i, n));
         i += n - 1;
     }
-    return caracteres;
+    return characters;
 }
 
-void TaperCaracteres(const QString& texte) {
-    for (const QString& c : Caracteres(texte))
-        QTest::sendKeyEvent(QTest::Click, FenetreDuClavier(), ToucheDe(c), c, Qt::NoModifier);
+void TypeCharacters(const QString& text) {
+    for (const QString& c : Characters(text))
+        QTest::sendKeyEvent(QTest::Click, KeyboardFocusWindow(), KeyFor(c), c, Qt::NoModifier);
 }
 
-void Coller(const QString& texte) {
-    QGuiApplication::clipboard()->setText(texte);
-    Appuyer(Qt::Key_V, Qt::ControlModifier);
+void Paste(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    Press(Qt::Key_V, Qt::ControlModifier);
 }
 
-void FermerLesMenus() {
+void CloseMenus() {
     while (QWidget* menu = QApplication::activePopupWidget()) menu->close();
 }
 
 namespace {
-QtMessageHandler gGestionnairePrecedent = nullptr;
+QtMessageHandler gPreviousHandler = nullptr;
 
-void FiltrerLesMessages(QtMsgType type, const QMessageLogContext& contexte, const QString& message) {
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtWarningMsg &&
         (message == QLatin1String("This plugin does not support raise()") ||
          message == QLatin1String("This plugin does not support grabbing the keyboard")))
         return;
-    gGestionnairePrecedent(type, contexte, message);
+    gPreviousHandler(type, context, message);
 }
 }  // namespace
 
-void TaireLesAvertissementsDeLaPlateforme() {
-    if (gGestionnairePrecedent == nullptr)
-        gGestionnairePrecedent = qInstallMessageHandler(FiltrerLesMessages);
+void SilencePlatformWarnings() {
+    if (gPreviousHandler == nullptr)
+        gPreviousHandler = qInstallMessageHandler(FilterMessages);
 }

@@ -9,22 +9,22 @@
 class QWidget;
 
 // One key, to the window that has the keyboard focus.
-void Appuyer(Qt::Key touche, Qt::KeyboardModifiers modificateurs = Qt::NoModifier);
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Types each character (a surrogate pair is one character) as one key whose
 // text is that character.
-void TaperCaracteres(const QString& texte);
+void TypeCharacters(const QString& text);
 
 // Puts the text on the clipboard and pastes it with Ctrl+V.
-void Coller(const QString& texte);
+void Paste(const QString& text);
 
 // Closes every open menu, as Escape would.
-void FermerLesMenus();
+void CloseMenus();
 
 // The characters of a text, a surrogate pair counting as one.
-QStringList Caracteres(const QString& texte);
+QStringList Characters(const QString& text);
 
 // The offscreen platform cannot raise a window or grab the keyboard, and
 // says so each time a menu opens; those two notices are dropped, every other
 // message goes through.
-void TaireLesAvertissementsDeLaPlateforme();
+void SilencePlatformWarnings();

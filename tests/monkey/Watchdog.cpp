@@ -3,48 +3,48 @@
 #include <cstdio>
 #include <cstdlib>
 
-ChienDeGarde::ChienDeGarde(std::chrono::seconds limite)
-    : limite_(limite), surveillant_([this] { Surveiller(); }) {}
+Watchdog::Watchdog(std::chrono::seconds limit)
+    : limit_(limit), watcher_([this] { Watch(); }) {}
 
-ChienDeGarde::~ChienDeGarde() {
+Watchdog::~Watchdog() {
     {
-        std::lock_guard<std::mutex> garde(verrou_);
-        arret_ = true;
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
     }
-    reveil_.notify_all();
-    surveillant_.join();
+    wakeUp_.notify_all();
+    watcher_.join();
 }
 
-void ChienDeGarde::Debut(std::string description, std::string contexte) {
+void Watchdog::Begin(std::string description, std::string context) {
     {
-        std::lock_guard<std::mutex> garde(verrou_);
-        enCours_ = true;
-        debut_ = std::chrono::steady_clock::now();
+        std::lock_guard<std::mutex> lock(mutex_);
+        running_ = true;
+        start_ = std::chrono::steady_clock::now();
         description_ = std::move(description);
-        contexte_ = std::move(contexte);
+        context_ = std::move(context);
     }
-    reveil_.notify_all();
+    wakeUp_.notify_all();
 }
 
-void ChienDeGarde::Fin() {
-    std::lock_guard<std::mutex> garde(verrou_);
-    enCours_ = false;
+void Watchdog::End() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    running_ = false;
 }
 
-void ChienDeGarde::Surveiller() {
-    std::unique_lock<std::mutex> garde(verrou_);
-    while (!arret_) {
-        if (!enCours_) {
-            reveil_.wait(garde);
+void Watchdog::Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stop_) {
+        if (!running_) {
+            wakeUp_.wait(lock);
             continue;
         }
-        const auto echeance = debut_ + limite_;
-        const auto debutVu = debut_;
-        reveil_.wait_until(garde, echeance);
-        if (arret_ || !enCours_ || debut_ != debutVu) continue;
-        if (std::chrono::steady_clock::now() < echeance) continue;
+        const auto deadline = start_ + limit_;
+        const auto startSeen = start_;
+        wakeUp_.wait_until(lock, deadline);
+        if (stop_ || !running_ || start_ != startSeen) continue;
+        if (std::chrono::steady_clock::now() < deadline) continue;
         std::fprintf(stderr, "\nWATCHDOG: a step blocked for more than %lld s and was stopped: %s\n%s\n",
-                     static_cast<long long>(limite_.count()), description_.c_str(), contexte_.c_str());
+                     static_cast<long long>(limit_.count()), description_.c_str(), context_.c_str());
         std::fflush(stderr);
         std::abort();
     }

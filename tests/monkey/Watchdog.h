@@ -11,42 +11,42 @@
 #include <string>
 #include <thread>
 
-class ChienDeGarde {
+class Watchdog {
 public:
-    explicit ChienDeGarde(std::chrono::seconds limite);
-    ~ChienDeGarde();
-    ChienDeGarde(const ChienDeGarde&) = delete;
-    ChienDeGarde& operator=(const ChienDeGarde&) = delete;
+    explicit Watchdog(std::chrono::seconds limit);
+    ~Watchdog();
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
 
-    // description says what is being done, for the message; contexte what
+    // description says what is being done, for the message; context what
     // it takes to do it again (a seed, the last steps).
-    void Debut(std::string description, std::string contexte = {});
-    void Fin();
+    void Begin(std::string description, std::string context = {});
+    void End();
 
 private:
-    void Surveiller();
+    void Watch();
 
-    const std::chrono::seconds limite_;
-    std::mutex verrou_;
-    std::condition_variable reveil_;
-    bool enCours_ = false;
-    bool arret_ = false;
-    std::chrono::steady_clock::time_point debut_;
+    const std::chrono::seconds limit_;
+    std::mutex mutex_;
+    std::condition_variable wakeUp_;
+    bool running_ = false;
+    bool stop_ = false;
+    std::chrono::steady_clock::time_point start_;
     std::string description_;
-    std::string contexte_;
-    std::thread surveillant_;
+    std::string context_;
+    std::thread watcher_;
 };
 
-// Runs one step under the watch: Debut on entry, Fin on leaving.
-class EtapeSurveillee {
+// Runs one step under the watch: Begin on entry, End on leaving.
+class WatchedStep {
 public:
-    EtapeSurveillee(ChienDeGarde& chien, std::string description, std::string contexte = {}) : chien_(chien) {
-        chien_.Debut(std::move(description), std::move(contexte));
+    WatchedStep(Watchdog& watchdog, std::string description, std::string context = {}) : watchdog_(watchdog) {
+        watchdog_.Begin(std::move(description), std::move(context));
     }
-    ~EtapeSurveillee() { chien_.Fin(); }
-    EtapeSurveillee(const EtapeSurveillee&) = delete;
-    EtapeSurveillee& operator=(const EtapeSurveillee&) = delete;
+    ~WatchedStep() { watchdog_.End(); }
+    WatchedStep(const WatchedStep&) = delete;
+    WatchedStep& operator=(const WatchedStep&) = delete;
 
 private:
-    ChienDeGarde& chien_;
+    Watchdog& watchdog_;
 };

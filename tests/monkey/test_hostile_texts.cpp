@@ -25,58 +25,58 @@
 
 namespace {
 
-constexpr qsizetype kMegaOctet = qsizetype{1} << 20;
+constexpr qsizetype kMegabyte = qsizetype{1} << 20;
 
-QString Citation(const QString& texte) {
-    return QStringLiteral("'") + texte +
+QString ConversionErrorText(const QString& text) {
+    return QStringLiteral("'") + text +
            QStringLiteral("' n'est pas une valeur en virgule flottante correcte.");
 }
 
 // Where two long texts part, for a failure message that can be read.
-QByteArray Ecart(const QString& vu, const QString& attendu) {
+QByteArray Difference(const QString& seen, const QString& expected) {
     qsizetype i = 0;
-    while (i < vu.size() && i < attendu.size() && vu[i] == attendu[i]) ++i;
+    while (i < seen.size() && i < expected.size() && seen[i] == expected[i]) ++i;
     return QStringLiteral("%1 characters where %2 were expected; they part at character %3: \"%4\" for \"%5\"")
-        .arg(vu.size())
-        .arg(attendu.size())
+        .arg(seen.size())
+        .arg(expected.size())
         .arg(i)
-        .arg(Lisible(vu.mid(i, 20)), Lisible(attendu.mid(i, 20)))
+        .arg(Readable(seen.mid(i, 20)), Readable(expected.mid(i, 20)))
         .toUtf8();
 }
 
 // Replaces the whole display with the text, as a user selecting all of it
 // and pasting would.
-void CollerSurTout(const QString& texte) {
+void PasteEverywhere(const QString& text) {
     Form1->EditChiffres->setFocus();
-    Appuyer(Qt::Key_A, Qt::ControlModifier);
-    Coller(texte);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Paste(text);
 }
 
-std::string Lu() { return Form1->EditChiffres->Read(); }
+std::string DisplayBytes() { return Form1->EditChiffres->Read(); }
 
-QString Repeter(const QString& motif, qsizetype longueur) {
-    QString texte;
-    texte.reserve(longueur);
-    while (texte.size() < longueur) texte += motif;
-    texte.truncate(longueur);
-    return texte;
+QString Repeat(const QString& pattern, qsizetype length) {
+    QString text;
+    text.reserve(length);
+    while (text.size() < length) text += pattern;
+    text.truncate(length);
+    return text;
 }
 
 // What one failing key showed, and what the window looked like meanwhile.
-struct Boite {
-    QString texte;
-    QString titre;
-    bool fenetreDesactivee = false;
+struct Box {
+    QString text;
+    QString title;
+    bool windowDisabled = false;
 };
 
-QList<Boite> Boites(const QList<BoiteVue>& vues, const QList<bool>& desactivee) {
-    QList<Boite> boites;
-    for (qsizetype i = 0; i < vues.size(); ++i)
-        boites.append({vues[i].texte, vues[i].titre, desactivee.value(i, false)});
-    return boites;
+QList<Box> Boxes(const QList<SeenBox>& views, const QList<bool>& disabled) {
+    QList<Box> boxes;
+    for (qsizetype i = 0; i < views.size(); ++i)
+        boxes.append({views[i].text, views[i].title, disabled.value(i, false)});
+    return boxes;
 }
 
-bool UneBoiteOuverte() {
+bool OneBoxOpen() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QDialog*>(w) != nullptr && w->isVisible()) return true;
     return false;
@@ -84,113 +84,113 @@ bool UneBoiteOuverte() {
 
 }  // namespace
 
-class TestTextesHostiles : public QObject {
+class TestHostileTexts : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { TaireLesAvertissementsDeLaPlateforme(); }
+    void initTestCase() { SilencePlatformWarnings(); }
 
     void init() {
-        etape_.emplace(chien_, std::string(QTest::currentTestFunction()) + " / " +
+        step_.emplace(watchdog_, std::string(QTest::currentTestFunction()) + " / " +
                                    (QTest::currentDataTag() != nullptr ? QTest::currentDataTag() : ""));
-        QVERIFY(NouvelleFiche());
-        desactivee_.clear();
-        Observateur::Instance().pendantLaBoite = [this](MessageDialog&) {
-            desactivee_.append(!Form1->isEnabled());
+        QVERIFY(NewForm());
+        disabled_.clear();
+        Observer::Instance().whileBoxOpen = [this](MessageDialog&) {
+            disabled_.append(!Form1->isEnabled());
         };
     }
 
     void cleanup() {
-        etape_.reset();
-        Observateur::Instance().pendantLaBoite = nullptr;
-        FermerLesMenus();
-        QCOMPARE(TextesDesBoites(), QStringList());
-        QVERIFY(!UneBoiteOuverte());
+        step_.reset();
+        Observer::Instance().whileBoxOpen = nullptr;
+        CloseMenus();
+        QCOMPARE(BoxTexts(), QStringList());
+        QVERIFY(!OneBoxOpen());
         QVERIFY(Form1->isEnabled());
-        QCOMPARE(InvariantsNonTenus(), QString());
+        QCOMPARE(BrokenInvariants(), QString());
     }
 
     // A megabyte pasted, then an operator key.
-    void unMegaOctetColle_data() {
-        QTest::addColumn<QString>("colle");
-        QTest::addColumn<QString>("cite");  // the text as the engine reads it
-        QTest::addColumn<bool>("nombre");
-        const QString melange = Repeter(QStringLiteral("12 345,6E7 abc; é€œ-+"), kMegaOctet);
-        QTest::newRow("Windows-1252 text") << melange << melange << false;
+    void oneMegabytePasted_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("quoted");  // the text as the engine reads it
+        QTest::addColumn<bool>("number");
+        const QString mixed = Repeat(QStringLiteral("12 345,6E7 abc; é€œ-+"), kMegabyte);
+        QTest::newRow("Windows-1252 text") << mixed << mixed << false;
         // Characters outside the code page are read as '?', the undefined
         // bytes as themselves.
         QTest::newRow("outside Windows-1252 and undefined")
-            << Repeter(QStringLiteral("7中\u0081ж,\u009D"), kMegaOctet)
-            << Repeter(QStringLiteral("7?\u0081?,\u009D"), kMegaOctet) << false;
+            << Repeat(QStringLiteral("7中\u0081ж,\u009D"), kMegabyte)
+            << Repeat(QStringLiteral("7?\u0081?,\u009D"), kMegabyte) << false;
         // Leading zeros add nothing to the digits read, so this one is 1,5.
-        const QString nombre = QString(kMegaOctet - 3, u'0') + QStringLiteral("1,5");
-        QTest::newRow("a number a megabyte long") << nombre << nombre << true;
+        const QString number = QString(kMegabyte - 3, u'0') + QStringLiteral("1,5");
+        QTest::newRow("a number a megabyte long") << number << number << true;
     }
 
-    void unMegaOctetColle() {
-        QFETCH(QString, colle);
-        QFETCH(QString, cite);
-        QFETCH(bool, nombre);
-        QCOMPARE(colle.size(), kMegaOctet);
-        Touches("[5][+]");
-        CollerSurTout(colle);
-        const std::string affiche = VersOctets(cite);
-        QVERIFY(Lu() == affiche);
+    void oneMegabytePasted() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, quoted);
+        QFETCH(bool, number);
+        QCOMPARE(pasted.size(), kMegabyte);
+        PressKeys("[5][+]");
+        PasteEverywhere(pasted);
+        const std::string shown = ToBytes(quoted);
+        QVERIFY(DisplayBytes() == shown);
 
         // Held is not enough: every character must be on one of the box's
         // lines, and the box on the screen.
-        QString lignes;
-        bool surLEcran = false;
-        Observateur::Instance().pendantLaBoite = [&](MessageDialog& boite) {
-            desactivee_.append(!Form1->isEnabled());
-            const WrappedTextView& vue = *boite.Vue();
-            for (qsizetype k = 0; k < vue.NombreDeLignes(); ++k) lignes += vue.Ligne(k);
-            surLEcran = boite.screen()->availableGeometry().contains(boite.frameGeometry());
+        QString lines;
+        bool onScreen = false;
+        Observer::Instance().whileBoxOpen = [&](MessageDialog& box) {
+            disabled_.append(!Form1->isEnabled());
+            const WrappedTextView& view = *box.View();
+            for (qsizetype k = 0; k < view.LineCount(); ++k) lines += view.Line(k);
+            onScreen = box.screen()->availableGeometry().contains(box.frameGeometry());
         };
-        Cliquer(Touche("x"));
-        const QList<Boite> boites = Boites(Observateur::Instance().Prendre(), desactivee_);
-        if (nombre) {
-            QCOMPARE(boites.size(), 0);
-            QCOMPARE(Moteur.Nombre1, 1.5);
-            QCOMPARE(QString::fromStdString(Moteur.Operateur), QStringLiteral("x"));
-            QCOMPARE(Affichage(), QString());
-            Touches("[2][=]");
-            QCOMPARE(Affichage(), QStringLiteral("3"));
+        Click(Key("x"));
+        const QList<Box> boxes = Boxes(Observer::Instance().Take(), disabled_);
+        if (number) {
+            QCOMPARE(boxes.size(), 0);
+            QCOMPARE(Engine.Nombre1, 1.5);
+            QCOMPARE(QString::fromStdString(Engine.Operateur), QStringLiteral("x"));
+            QCOMPARE(ShownText(), QString());
+            PressKeys("[2][=]");
+            QCOMPARE(ShownText(), QStringLiteral("3"));
             return;
         }
-        QCOMPARE(boites.size(), 1);
-        QVERIFY2(boites[0].texte == Citation(cite), Ecart(boites[0].texte, Citation(cite)).constData());
-        QCOMPARE(boites[0].titre, Application->Title());
-        QVERIFY(boites[0].fenetreDesactivee);
-        QVERIFY2(lignes == Citation(cite), Ecart(lignes, Citation(cite)).constData());
-        QVERIFY(surLEcran);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].text == ConversionErrorText(quoted), Difference(boxes[0].text, ConversionErrorText(quoted)).constData());
+        QCOMPARE(boxes[0].title, Application->Title());
+        QVERIFY(boxes[0].windowDisabled);
+        QVERIFY2(lines == ConversionErrorText(quoted), Difference(lines, ConversionErrorText(quoted)).constData());
+        QVERIFY(onScreen);
         // Nothing changed: the megabyte is still there byte for byte, the
         // pending operation too.
-        QVERIFY(Lu() == affiche);
-        QCOMPARE(Moteur.Nombre1, 5.0);
-        QCOMPARE(QString::fromStdString(Moteur.Operateur), QStringLiteral("+"));
-        QCOMPARE(Moteur.ResultatAffiche, 0);
-        QCOMPARE(QApplication::focusWidget(), Touche("x"));
-        Touches("[CE][1][+][1][=]");
-        QCOMPARE(Affichage(), QStringLiteral("2"));
+        QVERIFY(DisplayBytes() == shown);
+        QCOMPARE(Engine.Nombre1, 5.0);
+        QCOMPARE(QString::fromStdString(Engine.Operateur), QStringLiteral("+"));
+        QCOMPARE(Engine.ResultatAffiche, 0);
+        QCOMPARE(QApplication::focusWidget(), Key("x"));
+        PressKeys("[CE][1][+][1][=]");
+        QCOMPARE(ShownText(), QStringLiteral("2"));
     }
 
     // A hundred thousand digits pasted, then [=] and a digit key.
-    void centMilleChiffres_data() {
-        QTest::addColumn<QString>("avant");
-        QTest::addColumn<QString>("colle");
-        QTest::addColumn<QString>("attendu");  // the display after [=][7]
+    void hundredThousandDigits_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");  // the display after [=][7]
         QTest::addColumn<double>("nombre2");
         QTest::addColumn<int>("resultatAffiche");
-        QTest::addColumn<bool>("echec");  // [7] fails to read the digits
+        QTest::addColumn<bool>("fails");  // [7] fails to read the digits
 
-        const QString chiffres = Repeter(QStringLiteral("1234567890"), 100000);
+        const QString digitChars = Repeat(QStringLiteral("1234567890"), 100000);
         // Beyond the extended range: the digit key cannot read the display,
         // which stays as it is, and so does the mode.
-        QTest::newRow("too large to read") << "" << chiffres << chiffres << 0.0 << 1 << true;
+        QTest::newRow("too large to read") << "" << digitChars << digitChars << 0.0 << 1 << true;
         // Every digit read grows the accumulated mantissa, so a long
         // fraction overflows it as surely as a long integer.
-        const QString fraction = QStringLiteral("0,") + chiffres.left(99998);
+        const QString fraction = QStringLiteral("0,") + digitChars.left(99998);
         QTest::newRow("a long fraction") << "" << fraction << fraction << 0.0 << 1 << true;
         QTest::newRow("leading zeros")
             << "" << QString(99997, u'0') + QStringLiteral("123") << "7" << 123.0 << 0 << false;
@@ -199,42 +199,42 @@ private slots:
             << false;
         // Typed digits are no operand until a key reads them: [=] works on
         // the 2 of the [2] key, and [7] then reads the result.
-        QTest::newRow("an operation pending") << "[2][x]" << chiffres << "7" << 4.0 << 0 << false;
+        QTest::newRow("an operation pending") << "[2][x]" << digitChars << "7" << 4.0 << 0 << false;
     }
 
-    void centMilleChiffres() {
-        QFETCH(QString, avant);
-        QFETCH(QString, colle);
-        QFETCH(QString, attendu);
+    void hundredThousandDigits() {
+        QFETCH(QString, before);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
         QFETCH(double, nombre2);
         QFETCH(int, resultatAffiche);
-        QFETCH(bool, echec);
-        Touches(avant);
-        CollerSurTout(colle);
-        QVERIFY(Lu() == VersOctets(colle));
-        Touches("[=][7]");
-        const QList<Boite> boites = Boites(Observateur::Instance().Prendre(), desactivee_);
-        QCOMPARE(boites.size(), echec ? 1 : 0);
-        if (echec)
-            QVERIFY2(boites[0].texte == Citation(colle), Ecart(boites[0].texte, Citation(colle)).constData());
-        QVERIFY2(Lu() == VersOctets(attendu), Ecart(Affichage(), attendu).constData());
-        QCOMPARE(Moteur.Nombre2, nombre2);
-        QCOMPARE(Moteur.ResultatAffiche, resultatAffiche);
-        if (echec) {
+        QFETCH(bool, fails);
+        PressKeys(before);
+        PasteEverywhere(pasted);
+        QVERIFY(DisplayBytes() == ToBytes(pasted));
+        PressKeys("[=][7]");
+        const QList<Box> boxes = Boxes(Observer::Instance().Take(), disabled_);
+        QCOMPARE(boxes.size(), fails ? 1 : 0);
+        if (fails)
+            QVERIFY2(boxes[0].text == ConversionErrorText(pasted), Difference(boxes[0].text, ConversionErrorText(pasted)).constData());
+        QVERIFY2(DisplayBytes() == ToBytes(expected), Difference(ShownText(), expected).constData());
+        QCOMPARE(Engine.Nombre2, nombre2);
+        QCOMPARE(Engine.ResultatAffiche, resultatAffiche);
+        if (fails) {
             // Every further digit fails the same way, until CE.
-            Touches("[7]");
-            QCOMPARE(TextesDesBoites().size(), 1);
-            Touches("[CE][7]");
-            QCOMPARE(Affichage(), QStringLiteral("7"));
+            PressKeys("[7]");
+            QCOMPARE(BoxTexts().size(), 1);
+            PressKeys("[CE][7]");
+            QCOMPARE(ShownText(), QStringLiteral("7"));
         }
-        Touches("[+][1][=]");
-        QCOMPARE(Affichage(), QStringLiteral("8"));
+        PressKeys("[+][1][=]");
+        QCOMPARE(ShownText(), QStringLiteral("8"));
     }
 
     // Pasted texts that hold no number; each row names what the engine reads.
-    void caracteresColles_data() {
-        QTest::addColumn<QString>("colle");
-        QTest::addColumn<QString>("lu");  // the display as the engine reads it, shown back as Unicode
+    void pastedCharacters_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("readBack");  // the display as the engine reads it, shown back as Unicode
         QTest::newRow("NUL inside") << QStringLiteral("1") + QChar(0) + QStringLiteral("2")
                                     << QStringLiteral("1") + QChar(0) + QStringLiteral("2");
         QTest::newRow("NUL alone") << QString(QChar(0)) << QString(QChar(0));
@@ -254,36 +254,36 @@ private slots:
                                << "1\t2";
     }
 
-    void caracteresColles() {
-        QFETCH(QString, colle);
-        QFETCH(QString, lu);
-        Touches("[9][+]");
-        CollerSurTout(colle);
-        QCOMPARE(QByteArray::fromStdString(Lu()), QByteArray::fromStdString(VersOctets(lu)));
+    void pastedCharacters() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, readBack);
+        PressKeys("[9][+]");
+        PasteEverywhere(pasted);
+        QCOMPARE(QByteArray::fromStdString(DisplayBytes()), QByteArray::fromStdString(ToBytes(readBack)));
 
         // A digit key appends, then fails to read; an operator key fails to
         // read: each with the display quoted byte for byte.
-        Touches("[5]");
-        QCOMPARE(QByteArray::fromStdString(Lu()), QByteArray::fromStdString(VersOctets(lu + "5")));
-        Touches("[x]");
-        QCOMPARE(QByteArray::fromStdString(Lu()), QByteArray::fromStdString(VersOctets(lu + "5")));
-        const QStringList textes = TextesDesBoites();
-        QCOMPARE(textes.size(), 2);
-        QCOMPARE(textes, (QStringList{Citation(lu + "5"), Citation(lu + "5")}));
-        QCOMPARE(Moteur.Nombre1, 9.0);
-        QCOMPARE(Moteur.Nombre2, 9.0);
-        QCOMPARE(QString::fromStdString(Moteur.Operateur), QStringLiteral("+"));
-        Touches("[CE][1][=]");
-        QCOMPARE(Affichage(), QStringLiteral("10"));
+        PressKeys("[5]");
+        QCOMPARE(QByteArray::fromStdString(DisplayBytes()), QByteArray::fromStdString(ToBytes(readBack + "5")));
+        PressKeys("[x]");
+        QCOMPARE(QByteArray::fromStdString(DisplayBytes()), QByteArray::fromStdString(ToBytes(readBack + "5")));
+        const QStringList texts = BoxTexts();
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts, (QStringList{ConversionErrorText(readBack + "5"), ConversionErrorText(readBack + "5")}));
+        QCOMPARE(Engine.Nombre1, 9.0);
+        QCOMPARE(Engine.Nombre2, 9.0);
+        QCOMPARE(QString::fromStdString(Engine.Operateur), QStringLiteral("+"));
+        PressKeys("[CE][1][=]");
+        QCOMPARE(ShownText(), QStringLiteral("10"));
     }
 
-    // Typed one key at a time. The field may refuse what no keyboard
+    // Typed one key at a time. The field may refused what no keyboard
     // prints, but then the whole character and nothing else; what it takes,
     // the engine reads.
-    void caracteresTapes_data() {
-        QTest::addColumn<QString>("caractere");
-        QTest::addColumn<QString>("lu");       // as the engine reads it, if the field takes it
-        QTest::addColumn<bool>("imprimable");  // the field must take it
+    void typedCharacters_data() {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QString>("readBack");       // as the engine reads it, if the field takes it
+        QTest::addColumn<bool>("printable");  // the field must take it
         QTest::newRow("NUL") << QString(QChar(0)) << QString(QChar(0)) << false;
         QTest::newRow("SOH") << "\x01"
                              << "\x01" << false;
@@ -305,35 +305,35 @@ private slots:
         QTest::newRow("emoji") << QString::fromUcs4(U"\U0001F600") << "?" << true;
     }
 
-    void caracteresTapes() {
-        QFETCH(QString, caractere);
-        QFETCH(QString, lu);
-        QFETCH(bool, imprimable);
+    void typedCharacters() {
+        QFETCH(QString, character);
+        QFETCH(QString, readBack);
+        QFETCH(bool, printable);
         Form1->EditChiffres->setFocus();
-        TaperCaracteres(QStringLiteral("1") + caractere + QStringLiteral("2"));
-        const std::string pris = VersOctets(QStringLiteral("1") + lu + QStringLiteral("2"));
-        const bool refuse = Lu() == "12";
-        if (imprimable || !refuse) QCOMPARE(QByteArray::fromStdString(Lu()), QByteArray::fromStdString(pris));
+        TypeCharacters(QStringLiteral("1") + character + QStringLiteral("2"));
+        const std::string taken = ToBytes(QStringLiteral("1") + readBack + QStringLiteral("2"));
+        const bool refused = DisplayBytes() == "12";
+        if (printable || !refused) QCOMPARE(QByteArray::fromStdString(DisplayBytes()), QByteArray::fromStdString(taken));
 
-        Touches("[+]");
-        if (refuse) {
-            QCOMPARE(TextesDesBoites(), QStringList());
-            QCOMPARE(Moteur.Nombre1, 12.0);
+        PressKeys("[+]");
+        if (refused) {
+            QCOMPARE(BoxTexts(), QStringList());
+            QCOMPARE(Engine.Nombre1, 12.0);
         } else {
-            if (caractere == QLatin1String("\t"))
+            if (character == QLatin1String("\t"))
                 QEXPECT_FAIL("tab", "the box's text view holds a tab as a blank", Continue);
-            QCOMPARE(TextesDesBoites(),
-                     QStringList{Citation(QStringLiteral("1") + lu + QStringLiteral("2"))});
-            QCOMPARE(QByteArray::fromStdString(Lu()), QByteArray::fromStdString(pris));
-            QCOMPARE(QString::fromStdString(Moteur.Operateur), QString());
+            QCOMPARE(BoxTexts(),
+                     QStringList{ConversionErrorText(QStringLiteral("1") + readBack + QStringLiteral("2"))});
+            QCOMPARE(QByteArray::fromStdString(DisplayBytes()), QByteArray::fromStdString(taken));
+            QCOMPARE(QString::fromStdString(Engine.Operateur), QString());
         }
     }
 
     // The display check looks at the whole text after each key: only the
     // exact texts become "Text error".
-    void lettresTapees_data() {
+    void typedLetters_data() {
         QTest::addColumn<QString>("tape");
-        QTest::addColumn<QStringList>("affichages");  // after each key
+        QTest::addColumn<QStringList>("displays");  // after each key
         QTest::newRow("A..Z") << "A..Z" << QStringList{"A", "A.", "A..", "Text error"};
         QTest::newRow("a..z") << "a..z" << QStringList{"a", "a.", "a..", "Text error"};
         QTest::newRow("A..z") << "A..z" << QStringList{"A", "A.", "A..", "A..z"};
@@ -349,75 +349,75 @@ private slots:
                                       "Text errorA", "Text errorA.", "Text errorA..", "Text errorA..Z"};
     }
 
-    void lettresTapees() {
+    void typedLetters() {
         QFETCH(QString, tape);
-        QFETCH(QStringList, affichages);
-        Touches("[4][x]");
+        QFETCH(QStringList, displays);
+        PressKeys("[4][x]");
         Form1->EditChiffres->setFocus();
-        QStringList vus;
-        for (const QString& c : Caracteres(tape)) {
-            TaperCaracteres(c);
-            vus.append(Affichage());
+        QStringList sightings;
+        for (const QString& c : Characters(tape)) {
+            TypeCharacters(c);
+            sightings.append(ShownText());
         }
-        QCOMPARE(vus, affichages);
-        QCOMPARE(QByteArray::fromStdString(Lu()), QByteArray::fromStdString(VersOctets(affichages.last())));
+        QCOMPARE(sightings, displays);
+        QCOMPARE(QByteArray::fromStdString(DisplayBytes()), QByteArray::fromStdString(ToBytes(displays.last())));
         // The check changes nothing but the display, and what it leaves
         // fails to read like any other text.
-        QCOMPARE(Moteur.Nombre1, 4.0);
-        QCOMPARE(QString::fromStdString(Moteur.Operateur), QStringLiteral("x"));
-        Touches("[+]");
-        QCOMPARE(TextesDesBoites(), QStringList{Citation(affichages.last())});
-        QCOMPARE(QString::fromStdString(Moteur.Operateur), QStringLiteral("x"));
-        Touches("[CE][2][=]");
-        QCOMPARE(Affichage(), QStringLiteral("8"));
+        QCOMPARE(Engine.Nombre1, 4.0);
+        QCOMPARE(QString::fromStdString(Engine.Operateur), QStringLiteral("x"));
+        PressKeys("[+]");
+        QCOMPARE(BoxTexts(), QStringList{ConversionErrorText(displays.last())});
+        QCOMPARE(QString::fromStdString(Engine.Operateur), QStringLiteral("x"));
+        PressKeys("[CE][2][=]");
+        QCOMPARE(ShownText(), QStringLiteral("8"));
     }
 
-    void laVerificationPorteSurToutLeTexte() {
+    void theCheckCoversTheWholeText() {
         // Completed in the middle.
         Form1->EditChiffres->setFocus();
-        TaperCaracteres("A.Z");
-        Appuyer(Qt::Key_Left);
-        TaperCaracteres(".");
-        QCOMPARE(Affichage(), QStringLiteral("Text error"));
+        TypeCharacters("A.Z");
+        Press(Qt::Key_Left);
+        TypeCharacters(".");
+        QCOMPARE(ShownText(), QStringLiteral("Text error"));
         // Pasted whole.
-        CollerSurTout("a..z");
-        QCOMPARE(Affichage(), QStringLiteral("Text error"));
-        CollerSurTout("xA..Z");
-        QCOMPARE(Affichage(), QStringLiteral("xA..Z"));
+        PasteEverywhere("a..z");
+        QCOMPARE(ShownText(), QStringLiteral("Text error"));
+        PasteEverywhere("xA..Z");
+        QCOMPARE(ShownText(), QStringLiteral("xA..Z"));
         // Completed by deleting.
-        Appuyer(Qt::Key_Home);
-        Appuyer(Qt::Key_Delete);
-        QCOMPARE(Affichage(), QStringLiteral("Text error"));
+        Press(Qt::Key_Home);
+        Press(Qt::Key_Delete);
+        QCOMPARE(ShownText(), QStringLiteral("Text error"));
     }
 
 private:
-    static std::string VersOctets(const QString& lu);
+    static std::string ToBytes(const QString& readBack);
 
-    ChienDeGarde chien_{std::chrono::seconds(60)};
-    std::optional<EtapeSurveillee> etape_;
-    QList<bool> desactivee_;
+    Watchdog watchdog_{std::chrono::seconds(60)};
+    std::optional<WatchedStep> step_;
+    QList<bool> disabled_;
 };
 
 // The rows write the expected display in Unicode; this is the part of the
 // Windows-1252 table they use. The five bytes the code page leaves
 // undefined stand for the C1 controls of the same value.
-std::string TestTextesHostiles::VersOctets(const QString& lu) {
-    std::string octets;
-    octets.reserve(static_cast<std::size_t>(lu.size()));
-    for (const QChar c : lu) {
+std::string TestHostileTexts::ToBytes(const QString& readBack) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(readBack.size()));
+    for (const QChar c : readBack) {
         const char16_t u = c.unicode();
-        const bool indefini = u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D;
-        if (u < 0x80 || (u >= 0xA0 && u < 0x100) || indefini)
-            octets += static_cast<char>(u);
+        const bool undefined = u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D;
+        if (u < 0x80 || (u >= 0xA0 && u < 0x100) || undefined)
+            bytes += static_cast<char>(u);
         else if (u == 0x20AC)
-            octets += '\x80';
+            bytes += '\x80';
         else if (u == 0x0153)
-            octets += '\x9C';
+            bytes += '\x9C';
         else
             qFatal("U+%04X: not in the rows' table", unsigned(u));
     }
-    return octets;
+    return bytes;
 }
 
-CALC_UI_TEST_MAIN(TestTextesHostiles)
+CALC_UI_TEST_MAIN(TestHostileTexts)
 #include "test_hostile_texts.moc"

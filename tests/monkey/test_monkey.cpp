@@ -38,23 +38,23 @@
 
 namespace {
 
-constexpr std::uint64_t kGraineParDefaut = 20240605;
-constexpr long kActionsParDefaut = 5000;
+constexpr std::uint64_t kDefaultSeed = 20240605;
+constexpr long kDefaultActions = 5000;
 
-std::uint64_t NombreDeLEnvironnement(const char* nom, std::uint64_t parDefaut) {
-    const QByteArray valeur = qgetenv(nom);
-    if (valeur.isEmpty()) return parDefaut;
+std::uint64_t NumberFromEnvironment(const char* name, std::uint64_t byDefault) {
+    const QByteArray value = qgetenv(name);
+    if (value.isEmpty()) return byDefault;
     bool ok = false;
-    const qulonglong n = valeur.toULongLong(&ok, 0);
-    if (!ok) qFatal("%s=%s is not a number", nom, valeur.constData());
+    const qulonglong n = value.toULongLong(&ok, 0);
+    if (!ok) qFatal("%s=%s is not a number", name, value.constData());
     return n;
 }
 
 // The pieces random texts are made of: what a number is made of, what
 // comes near it, and what no number holds.
-const QStringList kChiffres = {"0", "1", "7", "42", "00", "1,5", "0,1", "3", "25", "9999999999999999999",
+const QStringList kDigits = {"0", "1", "7", "42", "00", "1,5", "0,1", "3", "25", "9999999999999999999",
                                ","};
-const QStringList kMorceaux = {
+const QStringList kChunks = {
     // Number syntax, and its neighbours.
     "0", "1", "7", "42", "00", "1,5", "0,1", "-3", "+2", ",", ",,", ".", "E", "e", "E+", "E-", "1E300",
     "1E30", "1E400", "1E4933", "1E-400", "1E-5000", "9999999999999999999", "-", "+",
@@ -70,547 +70,547 @@ const QStringList kMorceaux = {
     QString(QChar(0)), "\x01", "\x08", "\n", "\r", "\x1B", "\x7F", QString(QChar(0x81)), QString(QChar(0x8D)),
     QString(QChar(0x8F)), QString(QChar(0x90)), QString(QChar(0x9D)), QString(QChar(0x85))};
 
-struct BoiteAttendue {
-    QString titre;
-    QString texte;
-    QMessageBox::Icon icone;
+struct ExpectedBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
 };
 
 // What an action should leave. Unset parts are not checked (the keys'
 // focus, an undo's text); the invariants always are.
-struct Attente {
-    std::optional<EtatMoteur> etat;                  // exactly this
-    bool valeursGardees = false;                     // the four values as before
-    std::optional<QStringList> affichagesPossibles;  // the display as shown
-    QList<BoiteAttendue> boites;
+struct Expectation {
+    std::optional<EngineState> state;                  // exactly this
+    bool valuesKept = false;                     // the four values as before
+    std::optional<QStringList> possibleDisplays;  // the display as shown
+    QList<ExpectedBox> boxes;
     QWidget* focus = nullptr;
 };
 
 // What one box looked like while it was open.
-struct PendantLaBoite {
-    bool fenetreDesactivee;
-    bool environnementParDefaut;
-    EtatMoteur etat;
+struct WhileBoxOpen {
+    bool windowDisabled;
+    bool defaultEnvironment;
+    EngineState state;
 };
 
-class Singe {
+class Monkey {
 public:
-    Singe(std::uint64_t graine, ChienDeGarde& chien) : graine_(graine), hasard_(graine), chien_(chien) {
-        ordre_ = {Form1->EditChiffres,   Form1->Button1,      Form1->Button2,    Form1->Button3,
+    Monkey(std::uint64_t seed, Watchdog& watchdog) : seed_(seed), random_(seed), watchdog_(watchdog) {
+        order_ = {Form1->EditChiffres,   Form1->Button1,      Form1->Button2,    Form1->Button3,
                   Form1->Button4,        Form1->Button5,      Form1->Button6,    Form1->Button7,
                   Form1->Button8,        Form1->Button9,      Form1->Button0,    Form1->ButtonVirgule,
                   Form1->ButtonResultat, Form1->ButtonDiv,    Form1->ButtonMult, Form1->ButtonMoins,
                   Form1->ButtonPlus,     Form1->ButtonEfface, Form1->CE};
-        Observateur::Instance().pendantLaBoite = [this](MessageDialog&) {
-            pendant_.append({!Form1->isEnabled(), calc::EnvironnementFlottantParDefaut(), EtatActuel()});
+        Observer::Instance().whileBoxOpen = [this](MessageDialog&) {
+            whileBoxOpen_.append({!Form1->isEnabled(), calc::FloatingPointEnvironmentIsDefault(), CurrentState()});
         };
     }
-    ~Singe() { Observateur::Instance().pendantLaBoite = nullptr; }
+    ~Monkey() { Observer::Instance().whileBoxOpen = nullptr; }
 
     // One random action, then its checks. Empty when all held.
-    QString UneAction(long numero) {
-        numero_ = numero;
-        avant_ = EtatActuel();
-        focusAvant_ = QApplication::focusWidget();
-        pendant_.clear();
-        Observateur::Instance().Prendre();
+    QString OneAction(long actionNumber) {
+        actionNumber_ = actionNumber;
+        before_ = CurrentState();
+        focusBefore_ = QApplication::focusWidget();
+        whileBoxOpen_.clear();
+        Observer::Instance().Take();
 
-        echec_.clear();
+        failure_.clear();
 
-        const int tirage = Entier(100);
-        Attente attente;
-        if (tirage < 44)
-            attente = CliquerUneTouche();
-        else if (tirage < 52)
-            attente = EntreeOuEspace();
-        else if (tirage < 62)
-            attente = TabulationOuFleche();
-        else if (tirage < 72)
-            attente = TaperDansLAffichage();
-        else if (tirage < 79)
-            attente = CollerDansLAffichage();
-        else if (tirage < 82)
-            attente = EffacerDansLAffichage();
-        else if (tirage < 91)
-            attente = MenuDeLaFenetre();
+        const int draw = Integer(100);
+        Expectation expectation;
+        if (draw < 44)
+            expectation = ClickAKey();
+        else if (draw < 52)
+            expectation = EnterOrSpace();
+        else if (draw < 62)
+            expectation = TabOrArrow();
+        else if (draw < 72)
+            expectation = TypeInTheDisplay();
+        else if (draw < 79)
+            expectation = PasteIntoDisplay();
+        else if (draw < 82)
+            expectation = EraseInDisplay();
+        else if (draw < 91)
+            expectation = WindowMenu();
         else
-            attente = MenuDeLAffichage();
-        const QString probleme = Verifier(attente);
-        chien_.Fin();
-        return probleme.isEmpty() ? QString() : probleme + QStringLiteral("\n") + Contexte();
+            expectation = DisplayMenu();
+        const QString problem = Check(expectation);
+        watchdog_.End();
+        return problem.isEmpty() ? QString() : problem + QStringLiteral("\n") + Context();
     }
 
-    QString Contexte() const {
-        QString texte = QStringLiteral("seed %1 (CALC_MONKEY_SEED), action %2; the last actions:")
-                            .arg(graine_)
-                            .arg(numero_);
-        for (const QString& d : dernieres_) texte += QStringLiteral("\n  ") + d;
-        return texte;
+    QString Context() const {
+        QString text = QStringLiteral("seed %1 (CALC_MONKEY_SEED), action %2; the last actions:")
+                            .arg(seed_)
+                            .arg(actionNumber_);
+        for (const QString& d : lastSteps_) text += QStringLiteral("\n  ") + d;
+        return text;
     }
 
-    void Bilan() const {
-        QString texte = QStringLiteral("monkey: actions by kind:");
-        for (const auto& [genre, n] : parGenre_) texte += QStringLiteral(" %1 %2;").arg(genre).arg(n);
-        qInfo("%s", qPrintable(texte));
+    void Summary() const {
+        QString text = QStringLiteral("monkey: actions by kind:");
+        for (const auto& [kind, n] : byKind_) text += QStringLiteral(" %1 %2;").arg(kind).arg(n);
+        qInfo("%s", qPrintable(text));
         qInfo("monkey: %ld conversion error boxes, %ld floating-point error boxes, %ld about boxes",
-              boitesConversion_, boitesFlottantes_, boitesAPropos_);
-        qInfo("monkey: %ld results shown, %ld times \"Math. error\", %ld times \"Text error\"", resultats_,
+              conversionBoxes_, floatingPointBoxes_, aboutBoxes_);
+        qInfo("monkey: %ld results shown, %ld times \"Math. error\", %ld times \"Text error\"", results_,
               mathError_, textError_);
     }
 
 private:
-    int Entier(int n) { return static_cast<int>(hasard_() % static_cast<std::uint64_t>(n)); }
-    bool PileOuFace(int pourcent) { return Entier(100) < pourcent; }
+    int Integer(int n) { return static_cast<int>(random_() % static_cast<std::uint64_t>(n)); }
+    bool CoinFlip(int percent) { return Integer(100) < percent; }
 
     template <class T>
-    const T& UnParmi(const QList<T>& liste) {
-        return liste.at(Entier(static_cast<int>(liste.size())));
+    const T& OneOf(const QList<T>& list) {
+        return list.at(Integer(static_cast<int>(list.size())));
     }
 
-    QPoint PointDans(const QWidget* w) {
-        return {1 + Entier(std::max(1, w->width() - 2)), 1 + Entier(std::max(1, w->height() - 2))};
+    QPoint PointIn(const QWidget* w) {
+        return {1 + Integer(std::max(1, w->width() - 2)), 1 + Integer(std::max(1, w->height() - 2))};
     }
 
-    QPoint PointDuFond() {
+    QPoint BackgroundPoint() {
         for (;;) {
-            const QPoint p(Entier(Form1->width()), Entier(Form1->height()));
+            const QPoint p(Integer(Form1->width()), Integer(Form1->height()));
             if (Form1->childAt(p) == nullptr) return p;
         }
     }
 
     // Half of them numbers, so that the keys after them have something to
     // work with; the rest anything.
-    QString TexteAuHasard() {
-        QString texte;
-        if (PileOuFace(50)) {
-            if (PileOuFace(20)) texte += u'-';
-            texte += UnParmi(kChiffres);
-            if (PileOuFace(20)) texte += QStringLiteral("E%1").arg(Entier(700) - 350);
-            return texte;
+    QString RandomText() {
+        QString text;
+        if (CoinFlip(50)) {
+            if (CoinFlip(20)) text += u'-';
+            text += OneOf(kDigits);
+            if (CoinFlip(20)) text += QStringLiteral("E%1").arg(Integer(700) - 350);
+            return text;
         }
-        const int morceaux = 1 + Entier(6);
-        for (int i = 0; i < morceaux; ++i) texte += UnParmi(kMorceaux);
+        const int chunks = 1 + Integer(6);
+        for (int i = 0; i < chunks; ++i) text += OneOf(kChunks);
         // Now and then a long one.
-        if (PileOuFace(2)) texte += QString(1 + Entier(3000), QChar(u'0' + Entier(10)));
-        return texte;
+        if (CoinFlip(2)) text += QString(1 + Integer(3000), QChar(u'0' + Integer(10)));
+        return text;
     }
 
     // Names the action to the watchdog and to the history.
-    void Commencer(const QString& genre, const QString& description) {
-        ++parGenre_[genre];
-        const QString ligne =
-            QStringLiteral("#%1 %2, from %3").arg(numero_).arg(description, avant_.Decrire());
-        dernieres_.push_back(ligne);
-        if (dernieres_.size() > 12) dernieres_.pop_front();
-        chien_.Debut(ligne.toStdString(), Contexte().toStdString());
+    void Start(const QString& kind, const QString& description) {
+        ++byKind_[kind];
+        const QString line =
+            QStringLiteral("#%1 %2, from %3").arg(actionNumber_).arg(description, before_.Describe());
+        lastSteps_.push_back(line);
+        if (lastSteps_.size() > 12) lastSteps_.pop_front();
+        watchdog_.Begin(line.toStdString(), Context().toStdString());
     }
 
-    QWidget* Suivant(QWidget* w, int pas) const {
-        const auto i = ordre_.indexOf(w);
-        const auto n = ordre_.size();
-        return ordre_.at(((i + pas) % n + n) % n);
+    QWidget* Next(QWidget* w, int step) const {
+        const auto i = order_.indexOf(w);
+        const auto n = order_.size();
+        return order_.at(((i + step) % n + n) % n);
     }
 
     // What the display's field does with a text entered at its caret: it
     // shows what the engine reads, a character outside Windows-1252 as '?'.
-    static QString Insere(const QString& entree) {
-        const DisplayEdit* champ = Form1->EditChiffres;
-        const QString texte = champ->text();
-        qsizetype debut = champ->cursorPosition();
-        qsizetype fin = debut;
-        if (champ->hasSelectedText()) {
-            debut = champ->selectionStart();
-            fin = champ->selectionEnd();
+    static QString AfterInserting(const QString& entry) {
+        const DisplayEdit* field = Form1->EditChiffres;
+        const QString text = field->text();
+        qsizetype start = field->cursorPosition();
+        qsizetype ending = start;
+        if (field->hasSelectedText()) {
+            start = field->selectionStart();
+            ending = field->selectionEnd();
         }
-        const QString tel = texte.left(debut) + entree + texte.mid(fin);
-        return DepuisWindows1252(calc::Utf8VersWindows1252(tel.toStdString()));
+        const QString edited = text.left(start) + entry + text.mid(ending);
+        return FromWindows1252(calc::Utf8ToWindows1252(edited.toStdString()));
     }
 
-    Attente PourUneTouche(KeyButton* touche, QWidget* focus) {
-        const Prevision p = Prevoir(avant_, touche->text());
-        Attente a;
-        a.etat = p.apres;
-        if (p.boite) {
-            a.boites.append({Application->Title(), *p.boite, QMessageBox::Critical});
-            ++(p.boite->startsWith(u'\'') ? boitesConversion_ : boitesFlottantes_);
+    Expectation ForAKey(KeyButton* key, QWidget* focus) {
+        const Prediction p = Predict(before_, key->text());
+        Expectation a;
+        a.state = p.after;
+        if (p.box) {
+            a.boxes.append({Application->Title(), *p.box, QMessageBox::Critical});
+            ++(p.box->startsWith(u'\'') ? conversionBoxes_ : floatingPointBoxes_);
         }
         a.focus = focus;
         return a;
     }
 
-    Attente Inchange(QWidget* focus) {
-        Attente a;
-        a.etat = avant_;
+    Expectation Unchanged(QWidget* focus) {
+        Expectation a;
+        a.state = before_;
         a.focus = focus;
         return a;
     }
 
-    Attente CliquerUneTouche() {
+    Expectation ClickAKey() {
         // Users clear after a mistake more often than chance would.
-        QWidget* choisie = PileOuFace(12) ? UnParmi(QList<QWidget*>{Form1->CE, Form1->ButtonEfface})
-                                          : ordre_.at(1 + Entier(static_cast<int>(ordre_.size()) - 1));
-        auto* touche = static_cast<KeyButton*>(choisie);
-        const QPoint p = PointDans(touche);
-        Commencer("left click",
-                  QStringLiteral("left click on [%1] at (%2,%3)").arg(touche->text()).arg(p.x()).arg(p.y()));
-        const Attente a = PourUneTouche(touche, touche);
-        CliquerEn(touche, p);
+        QWidget* chosen = CoinFlip(12) ? OneOf(QList<QWidget*>{Form1->CE, Form1->ButtonEfface})
+                                          : order_.at(1 + Integer(static_cast<int>(order_.size()) - 1));
+        auto* key = static_cast<KeyButton*>(chosen);
+        const QPoint p = PointIn(key);
+        Start("left click",
+                  QStringLiteral("left click on [%1] at (%2,%3)").arg(key->text()).arg(p.x()).arg(p.y()));
+        const Expectation a = ForAKey(key, key);
+        ClickAt(key, p);
         return a;
     }
 
-    Attente EntreeOuEspace() {
-        const QList<Qt::Key> touches = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space};
-        const Qt::Key k = UnParmi(touches);
-        const QString nom = k == Qt::Key_Space ? "Space" : k == Qt::Key_Enter ? "keypad Enter" : "Enter";
-        Commencer("Enter/Space", QStringLiteral("%1 on %2").arg(nom, focusAvant_->objectName()));
-        Attente a;
-        if (auto* touche = qobject_cast<KeyButton*>(focusAvant_)) {
-            a = PourUneTouche(touche, touche);
+    Expectation EnterOrSpace() {
+        const QList<Qt::Key> keys = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space};
+        const Qt::Key k = OneOf(keys);
+        const QString name = k == Qt::Key_Space ? "Space" : k == Qt::Key_Enter ? "keypad Enter" : "Enter";
+        Start("Enter/Space", QStringLiteral("%1 on %2").arg(name, focusBefore_->objectName()));
+        Expectation a;
+        if (auto* key = qobject_cast<KeyButton*>(focusBefore_)) {
+            a = ForAKey(key, key);
         } else if (k == Qt::Key_Space) {
-            a.valeursGardees = true;
-            a.affichagesPossibles = QStringList{ApresVerification(Insere(" "))};
-            a.focus = focusAvant_;
+            a.valuesKept = true;
+            a.possibleDisplays = QStringList{AfterValidation(AfterInserting(" "))};
+            a.focus = focusBefore_;
         } else {
-            a = Inchange(focusAvant_);
+            a = Unchanged(focusBefore_);
         }
-        Appuyer(k);
+        Press(k);
         return a;
     }
 
-    Attente TabulationOuFleche() {
-        struct Deplacement {
-            Qt::Key touche;
-            Qt::KeyboardModifiers modificateurs;
-            const char* nom;
-            int pas;  // along the tab order
+    Expectation TabOrArrow() {
+        struct Move {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            const char* name;
+            int step;  // along the tab order
         };
-        const QList<Deplacement> deplacements = {{Qt::Key_Tab, Qt::NoModifier, "Tab", 1},
+        const QList<Move> moves = {{Qt::Key_Tab, Qt::NoModifier, "Tab", 1},
                                                  {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab", -1},
                                                  {Qt::Key_Right, Qt::NoModifier, "Right", 1},
                                                  {Qt::Key_Down, Qt::NoModifier, "Down", 1},
                                                  {Qt::Key_Left, Qt::NoModifier, "Left", -1},
                                                  {Qt::Key_Up, Qt::NoModifier, "Up", -1}};
-        const Deplacement d = UnParmi(deplacements);
-        const bool fleche = d.touche != Qt::Key_Tab && d.touche != Qt::Key_Backtab;
-        Commencer(fleche ? "arrow" : "Tab",
-                  QStringLiteral("%1 on %2").arg(QLatin1String(d.nom), focusAvant_->objectName()));
+        const Move d = OneOf(moves);
+        const bool arrow = d.key != Qt::Key_Tab && d.key != Qt::Key_Backtab;
+        Start(arrow ? "arrow" : "Tab",
+                  QStringLiteral("%1 on %2").arg(QLatin1String(d.name), focusBefore_->objectName()));
         // In the display the arrows move the caret, not the focus.
-        QWidget* attendu =
-            fleche && focusAvant_ == Form1->EditChiffres ? focusAvant_ : Suivant(focusAvant_, d.pas);
-        Appuyer(d.touche, d.modificateurs);
-        return Inchange(attendu);
+        QWidget* expected =
+            arrow && focusBefore_ == Form1->EditChiffres ? focusBefore_ : Next(focusBefore_, d.step);
+        Press(d.key, d.modifiers);
+        return Unchanged(expected);
     }
 
     // A left click into the display puts the caret where it falls.
-    void EntrerDansLAffichage() {
-        const QPoint p = PointDans(Form1->EditChiffres);
-        CliquerEn(Form1->EditChiffres, p);
+    void EnterDisplay() {
+        const QPoint p = PointIn(Form1->EditChiffres);
+        ClickAt(Form1->EditChiffres, p);
     }
 
-    Attente TaperDansLAffichage() {
-        const QString texte = TexteAuHasard().left(40);
-        Commencer("typing", QStringLiteral("typing \"%1\" into the display").arg(Lisible(texte)));
-        EntrerDansLAffichage();
-        if (PileOuFace(50)) Appuyer(Qt::Key_A, Qt::ControlModifier);
-        for (const QString& c : Caracteres(texte)) {
+    Expectation TypeInTheDisplay() {
+        const QString text = RandomText().left(40);
+        Start("typing", QStringLiteral("typing \"%1\" into the display").arg(Readable(text)));
+        EnterDisplay();
+        if (CoinFlip(50)) Press(Qt::Key_A, Qt::ControlModifier);
+        for (const QString& c : Characters(text)) {
             // What a keyboard cannot print may be refused by the field, but
             // then as a whole: nothing else of the text may change.
-            QStringList possibles{ApresVerification(Insere(c))};
+            QStringList possibles{AfterValidation(AfterInserting(c))};
             const char32_t point = c.size() == 2 ? QChar::surrogateToUcs4(c[0], c[1]) : c[0].unicode();
-            const bool imprimable = QChar::isPrint(point);
-            if (!imprimable) possibles.append(Form1->EditChiffres->text());
-            TaperCaracteres(c);
+            const bool printable = QChar::isPrint(point);
+            if (!printable) possibles.append(Form1->EditChiffres->text());
+            TypeCharacters(c);
             if (!possibles.contains(Form1->EditChiffres->text())) {
-                echec_ = QStringLiteral("typing \"%1\": the display shows \"%2\", expected \"%3\"")
-                             .arg(Lisible(c), Lisible(Form1->EditChiffres->text()),
-                                  Lisible(possibles.join("\" or \"")));
+                failure_ = QStringLiteral("typing \"%1\": the display shows \"%2\", expected \"%3\"")
+                             .arg(Readable(c), Readable(Form1->EditChiffres->text()),
+                                  Readable(possibles.join("\" or \"")));
                 break;
             }
         }
-        Attente a;
-        a.valeursGardees = true;
+        Expectation a;
+        a.valuesKept = true;
         a.focus = Form1->EditChiffres;
         return a;
     }
 
-    Attente CollerDansLAffichage() {
-        const QString texte = TexteAuHasard();
-        const bool dansLAffichage = !PileOuFace(15);
-        const bool toutRemplacer = PileOuFace(40);
-        const bool parShiftInser = PileOuFace(25);
-        Commencer("paste",
+    Expectation PasteIntoDisplay() {
+        const QString text = RandomText();
+        const bool intoDisplay = !CoinFlip(15);
+        const bool replaceAll = CoinFlip(40);
+        const bool byShiftInsert = CoinFlip(25);
+        Start("paste",
                   QStringLiteral("pasting \"%1\"%2%3%4")
-                      .arg(Lisible(texte), dansLAffichage ? " into the display" : " where the focus is",
-                           toutRemplacer ? " over all of it" : "",
-                           parShiftInser ? " with Shift+Insert" : " with Ctrl+V"));
-        if (dansLAffichage) EntrerDansLAffichage();
-        if (toutRemplacer) Appuyer(Qt::Key_A, Qt::ControlModifier);
-        Attente a;
+                      .arg(Readable(text), intoDisplay ? " into the display" : " where the focus is",
+                           replaceAll ? " over all of it" : "",
+                           byShiftInsert ? " with Shift+Insert" : " with Ctrl+V"));
+        if (intoDisplay) EnterDisplay();
+        if (replaceAll) Press(Qt::Key_A, Qt::ControlModifier);
+        Expectation a;
         if (QApplication::focusWidget() == Form1->EditChiffres) {
-            a.valeursGardees = true;
-            a.affichagesPossibles = QStringList{ApresVerification(Insere(texte))};
+            a.valuesKept = true;
+            a.possibleDisplays = QStringList{AfterValidation(AfterInserting(text))};
             a.focus = Form1->EditChiffres;
         } else {
-            a = Inchange(focusAvant_);
+            a = Unchanged(focusBefore_);
         }
-        QGuiApplication::clipboard()->setText(texte);
-        if (parShiftInser)
-            Appuyer(Qt::Key_Insert, Qt::ShiftModifier);
+        QGuiApplication::clipboard()->setText(text);
+        if (byShiftInsert)
+            Press(Qt::Key_Insert, Qt::ShiftModifier);
         else
-            Appuyer(Qt::Key_V, Qt::ControlModifier);
+            Press(Qt::Key_V, Qt::ControlModifier);
         return a;
     }
 
-    Attente EffacerDansLAffichage() {
-        const bool arriere = PileOuFace(50);
-        Commencer("erase", arriere ? "Backspace in the display" : "Delete in the display");
-        EntrerDansLAffichage();
-        Appuyer(arriere ? Qt::Key_Backspace : Qt::Key_Delete);
-        Attente a;
-        a.valeursGardees = true;
+    Expectation EraseInDisplay() {
+        const bool backward = CoinFlip(50);
+        Start("erase", backward ? "Backspace in the display" : "Delete in the display");
+        EnterDisplay();
+        Press(backward ? Qt::Key_Backspace : Qt::Key_Delete);
+        Expectation a;
+        a.valuesKept = true;
         a.focus = Form1->EditChiffres;
         return a;
     }
 
     // A right click on the background, a label or a key opens the window's
     // menu at the pointer; then the about item, Escape or a click elsewhere.
-    Attente MenuDeLaFenetre() {
-        QWidget* cible = nullptr;
+    Expectation WindowMenu() {
+        QWidget* target = nullptr;
         QPoint p;
-        switch (Entier(3)) {
+        switch (Integer(3)) {
             case 0:
-                cible = Form1;
-                p = PointDuFond();
+                target = Form1;
+                p = BackgroundPoint();
                 break;
             case 1:
-                cible = UnParmi(QList<QWidget*>{Form1->Label1, Form1->Label2, Form1->Label3});
-                p = PointDans(cible);
+                target = OneOf(QList<QWidget*>{Form1->Label1, Form1->Label2, Form1->Label3});
+                p = PointIn(target);
                 break;
             default:
-                cible = ordre_.at(1 + Entier(static_cast<int>(ordre_.size()) - 1));
-                p = PointDans(cible);
+                target = order_.at(1 + Integer(static_cast<int>(order_.size()) - 1));
+                p = PointIn(target);
                 break;
         }
         // From a focused key, Shift+F10 asks for the same menu, at the
         // client area's corner.
-        const bool auClavier = qobject_cast<KeyButton*>(focusAvant_) != nullptr && PileOuFace(20);
-        const QStringList fins = {"Escape", "a left click on the background", "the about item, left button",
+        const bool byKeyboard = qobject_cast<KeyButton*>(focusBefore_) != nullptr && CoinFlip(20);
+        const QStringList endings = {"Escape", "a left click on the background", "the about item, left button",
                                   "the about item, right button", "the about item from the keyboard"};
-        const int fin = Entier(static_cast<int>(fins.size()));
-        const QString ouverture =
-            auClavier ? QStringLiteral("Shift+F10 on %1").arg(focusAvant_->objectName())
-                      : QStringLiteral("right click on %1 at (%2,%3)").arg(cible->objectName()).arg(p.x()).arg(p.y());
-        Commencer(fin >= 2 ? "about" : "window menu", QStringLiteral("%1, then %2").arg(ouverture, fins.at(fin)));
-        Attente a = Inchange(focusAvant_);
-        if (auClavier) Appuyer(Qt::Key_F10, Qt::ShiftModifier);
-        else CliquerEn(cible, p, Qt::RightButton);
+        const int ending = Integer(static_cast<int>(endings.size()));
+        const QString opening =
+            byKeyboard ? QStringLiteral("Shift+F10 on %1").arg(focusBefore_->objectName())
+                      : QStringLiteral("right click on %1 at (%2,%3)").arg(target->objectName()).arg(p.x()).arg(p.y());
+        Start(ending >= 2 ? "about" : "window menu", QStringLiteral("%1, then %2").arg(opening, endings.at(ending)));
+        Expectation a = Unchanged(focusBefore_);
+        if (byKeyboard) Press(Qt::Key_F10, Qt::ShiftModifier);
+        else ClickAt(target, p, Qt::RightButton);
         QMenu* menu = Form1->PopupMenu1;
-        const QPoint coin = auClavier ? Form1->mapToGlobal(QPoint(0, 0)) : cible->mapToGlobal(p);
-        if (!menu->isVisible() || menu->pos() != coin) {
-            echec_ = QStringLiteral("the window's menu did not open where it should");
+        const QPoint corner = byKeyboard ? Form1->mapToGlobal(QPoint(0, 0)) : target->mapToGlobal(p);
+        if (!menu->isVisible() || menu->pos() != corner) {
+            failure_ = QStringLiteral("the window's menu did not open where it should");
             return a;
         }
-        switch (fin) {
+        switch (ending) {
             case 0:
-                Appuyer(Qt::Key_Escape);
+                Press(Qt::Key_Escape);
                 break;
             case 1: {
-                QPoint fond = PointDuFond();
-                while (menu->geometry().contains(Form1->mapToGlobal(fond))) fond = PointDuFond();
-                CliquerEn(Form1, fond);
+                QPoint background = BackgroundPoint();
+                while (menu->geometry().contains(Form1->mapToGlobal(background))) background = BackgroundPoint();
+                ClickAt(Form1, background);
                 break;
             }
             case 4:
-                Appuyer(Qt::Key_Down);
-                Appuyer(Qt::Key_Return);
+                Press(Qt::Key_Down);
+                Press(Qt::Key_Return);
                 break;
             default:
-                QTest::mouseClick(menu->windowHandle(), fin == 2 ? Qt::LeftButton : Qt::RightButton, {},
+                QTest::mouseClick(menu->windowHandle(), ending == 2 ? Qt::LeftButton : Qt::RightButton, {},
                                   menu->actionGeometry(Form1->proposde1).center());
                 break;
         }
-        if (fin >= 2) {
-            a.boites.append({QStringLiteral("À propos de..."),
+        if (ending >= 2) {
+            a.boxes.append({QStringLiteral("À propos de..."),
                              QStringLiteral("Un programme de Zelvor    ") +
-                                 QString::fromUtf8(kAdresseAuteur) + QStringLiteral(" "),
+                                 QString::fromUtf8(kAuthorAddress) + QStringLiteral(" "),
                              QMessageBox::Information});
-            ++boitesAPropos_;
+            ++aboutBoxes_;
         }
         return a;
     }
 
     // A right click on the display gives it the focus and opens its own
     // editing menu; then one of its entries, or Escape.
-    Attente MenuDeLAffichage() {
-        const QPoint p = PointDans(Form1->EditChiffres);
-        const QStringList entrees = {"edit-undo",  "edit-redo",   "edit-cut",   "edit-copy",
+    Expectation DisplayMenu() {
+        const QPoint p = PointIn(Form1->EditChiffres);
+        const QStringList entries = {"edit-undo",  "edit-redo",   "edit-cut",   "edit-copy",
                                      "edit-paste", "edit-delete", "select-all", "Escape"};
-        const QString entree = UnParmi(entrees);
-        const QString colle = TexteAuHasard();
-        Commencer("display menu",
+        const QString entry = OneOf(entries);
+        const QString pasted = RandomText();
+        Start("display menu",
                   QStringLiteral("right click on the display at (%1,%2), then %3%4")
                       .arg(p.x())
                       .arg(p.y())
-                      .arg(entree, entree == "edit-paste" ? " of \"" + Lisible(colle) + "\"" : ""));
-        QGuiApplication::clipboard()->setText(colle);
-        Attente a;
-        a.valeursGardees = true;
+                      .arg(entry, entry == "edit-paste" ? " of \"" + Readable(pasted) + "\"" : ""));
+        QGuiApplication::clipboard()->setText(pasted);
+        Expectation a;
+        a.valuesKept = true;
         a.focus = Form1->EditChiffres;
-        CliquerEn(Form1->EditChiffres, p, Qt::RightButton);
+        ClickAt(Form1->EditChiffres, p, Qt::RightButton);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr || menu->objectName() != QLatin1String("qt_edit_menu")) {
-            echec_ = QStringLiteral("the display's own menu did not open");
+            failure_ = QStringLiteral("the display's own menu did not open");
             return a;
         }
-        const QString texte = Form1->EditChiffres->text();
-        QAction* action = menu->findChild<QAction*>(entree);
+        const QString text = Form1->EditChiffres->text();
+        QAction* action = menu->findChild<QAction*>(entry);
         if (action == nullptr || !action->isEnabled()) {
-            Appuyer(Qt::Key_Escape);
-            a.affichagesPossibles = QStringList{texte};
+            Press(Qt::Key_Escape);
+            a.possibleDisplays = QStringList{text};
             return a;
         }
-        if (entree == "edit-cut" || entree == "edit-delete")
-            a.affichagesPossibles = QStringList{Insere("")};
-        else if (entree == "edit-paste")
-            a.affichagesPossibles = QStringList{ApresVerification(Insere(colle))};
-        else if (entree == "edit-copy" || entree == "select-all")
-            a.affichagesPossibles = QStringList{texte};
+        if (entry == "edit-cut" || entry == "edit-delete")
+            a.possibleDisplays = QStringList{AfterInserting("")};
+        else if (entry == "edit-paste")
+            a.possibleDisplays = QStringList{AfterValidation(AfterInserting(pasted))};
+        else if (entry == "edit-copy" || entry == "select-all")
+            a.possibleDisplays = QStringList{text};
         QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(action).center());
         return a;
     }
 
-    QString Verifier(const Attente& a) {
-        QStringList problemes;
-        if (!echec_.isEmpty()) problemes << echec_;
+    QString Check(const Expectation& a) {
+        QStringList problems;
+        if (!failure_.isEmpty()) problems << failure_;
         // Every box that opened was closed, and no menu stays open.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QDialog*>(w) != nullptr && w->isVisible())
-                problemes << QStringLiteral("a box is still open: %1").arg(w->windowTitle());
+                problems << QStringLiteral("a box is still open: %1").arg(w->windowTitle());
         if (QWidget* menu = QApplication::activePopupWidget()) {
-            problemes << QStringLiteral("a menu is still open: %1").arg(menu->objectName());
-            FermerLesMenus();
+            problems << QStringLiteral("a menu is still open: %1").arg(menu->objectName());
+            CloseMenus();
         }
 
-        const QList<BoiteVue> vues = Observateur::Instance().Prendre();
-        if (vues.size() != a.boites.size()) {
-            QStringList textes;
-            for (const BoiteVue& v : vues) textes << Lisible(v.texte);
-            problemes << QStringLiteral("%1 boxes opened (%2), expected %3")
-                             .arg(vues.size())
-                             .arg(textes.join(" | "))
-                             .arg(a.boites.size());
+        const QList<SeenBox> views = Observer::Instance().Take();
+        if (views.size() != a.boxes.size()) {
+            QStringList texts;
+            for (const SeenBox& v : views) texts << Readable(v.text);
+            problems << QStringLiteral("%1 boxes opened (%2), expected %3")
+                             .arg(views.size())
+                             .arg(texts.join(" | "))
+                             .arg(a.boxes.size());
         } else {
-            for (qsizetype i = 0; i < vues.size(); ++i) {
-                const BoiteVue& v = vues[i];
-                const BoiteAttendue& b = a.boites[i];
-                if (v.classe != QLatin1String("MessageDialog") || v.titre != b.titre ||
-                    v.texte != b.texte || v.icone != b.icone || v.boutons.size() != 1 ||
-                    v.boitesOuvertes != 1)
-                    problemes << QStringLiteral(
+            for (qsizetype i = 0; i < views.size(); ++i) {
+                const SeenBox& v = views[i];
+                const ExpectedBox& b = a.boxes[i];
+                if (v.class_ != QLatin1String("MessageDialog") || v.title != b.title ||
+                    v.text != b.text || v.icon != b.icon || v.buttons.size() != 1 ||
+                    v.openBoxes != 1)
+                    problems << QStringLiteral(
                                      "box \"%1\" captioned \"%2\" (%3, icon %4, %5 buttons), expected \"%6\" "
                                      "captioned \"%7\"")
-                                     .arg(Lisible(v.texte), v.titre, v.classe)
-                                     .arg(int(v.icone))
-                                     .arg(v.boutons.size())
-                                     .arg(Lisible(b.texte), b.titre);
+                                     .arg(Readable(v.text), v.title, v.class_)
+                                     .arg(int(v.icon))
+                                     .arg(v.buttons.size())
+                                     .arg(Readable(b.text), b.title);
             }
         }
-        const EtatMoteur apres = EtatActuel();
-        if (apres.affichage == "Text error" && avant_.affichage != "Text error") ++textError_;
-        if (apres.affichage == "Math. error" && avant_.affichage != "Math. error") ++mathError_;
-        if (apres.resultatAffiche == 1 && apres.affichage != avant_.affichage &&
-            apres.affichage != "Math. error")
-            ++resultats_;
-        for (const PendantLaBoite& p : pendant_) {
-            if (!p.fenetreDesactivee)
-                problemes << QStringLiteral("the window was not disabled while a box was open");
-            if (!p.environnementParDefaut)
-                problemes << QStringLiteral("the floating-point environment was not reset before the box");
-            if (!(p.etat == apres))
-                problemes << QStringLiteral("the state changed after the box: %1 then %2")
-                                 .arg(p.etat.Decrire(), apres.Decrire());
+        const EngineState after = CurrentState();
+        if (after.display == "Text error" && before_.display != "Text error") ++textError_;
+        if (after.display == "Math. error" && before_.display != "Math. error") ++mathError_;
+        if (after.resultatAffiche == 1 && after.display != before_.display &&
+            after.display != "Math. error")
+            ++results_;
+        for (const WhileBoxOpen& p : whileBoxOpen_) {
+            if (!p.windowDisabled)
+                problems << QStringLiteral("the window was not disabled while a box was open");
+            if (!p.defaultEnvironment)
+                problems << QStringLiteral("the floating-point environment was not reset before the box");
+            if (!(p.state == after))
+                problems << QStringLiteral("the state changed after the box: %1 then %2")
+                                 .arg(p.state.Describe(), after.Describe());
         }
 
-        if (!Form1->isEnabled()) problemes << QStringLiteral("the window stays disabled");
-        if (QApplication::activeWindow() != Form1) problemes << QStringLiteral("the window is not active");
+        if (!Form1->isEnabled()) problems << QStringLiteral("the window stays disabled");
+        if (QApplication::activeWindow() != Form1) problems << QStringLiteral("the window is not active");
         QWidget* focus = QApplication::focusWidget();
-        if (!ordre_.contains(focus))
-            problemes << QStringLiteral("the focus is on %1")
+        if (!order_.contains(focus))
+            problems << QStringLiteral("the focus is on %1")
                              .arg(focus != nullptr ? focus->objectName() : "nothing");
         else if (a.focus != nullptr && focus != a.focus)
-            problemes << QStringLiteral("the focus is on %1, expected %2")
+            problems << QStringLiteral("the focus is on %1, expected %2")
                              .arg(focus->objectName(), a.focus->objectName());
 
-        if (a.etat && !(apres == *a.etat))
-            problemes << QStringLiteral("the calculator is at %1, expected %2")
-                             .arg(apres.Decrire(), a.etat->Decrire());
-        if (a.valeursGardees && !apres.MemesValeurs(avant_))
-            problemes << QStringLiteral("the engine's values changed: %1 then %2")
-                             .arg(avant_.Decrire(), apres.Decrire());
-        if (a.affichagesPossibles && !a.affichagesPossibles->contains(Form1->EditChiffres->text()))
-            problemes << QStringLiteral("the display shows \"%1\", expected \"%2\"")
-                             .arg(Lisible(Form1->EditChiffres->text()),
-                                  Lisible(a.affichagesPossibles->join("\" or \"")));
-        if (const QString invariants = InvariantsNonTenus(); !invariants.isEmpty()) problemes << invariants;
-        return problemes.join(QStringLiteral("\n"));
+        if (a.state && !(after == *a.state))
+            problems << QStringLiteral("the calculator is at %1, expected %2")
+                             .arg(after.Describe(), a.state->Describe());
+        if (a.valuesKept && !after.SameValues(before_))
+            problems << QStringLiteral("the engine's values changed: %1 then %2")
+                             .arg(before_.Describe(), after.Describe());
+        if (a.possibleDisplays && !a.possibleDisplays->contains(Form1->EditChiffres->text()))
+            problems << QStringLiteral("the display shows \"%1\", expected \"%2\"")
+                             .arg(Readable(Form1->EditChiffres->text()),
+                                  Readable(a.possibleDisplays->join("\" or \"")));
+        if (const QString invariants = BrokenInvariants(); !invariants.isEmpty()) problems << invariants;
+        return problems.join(QStringLiteral("\n"));
     }
 
-    const std::uint64_t graine_;
-    std::mt19937_64 hasard_;
-    ChienDeGarde& chien_;
-    QList<QWidget*> ordre_;  // the tab stops, in tab order
+    const std::uint64_t seed_;
+    std::mt19937_64 random_;
+    Watchdog& watchdog_;
+    QList<QWidget*> order_;  // the tab stops, in tab order
 
-    long numero_ = 0;
-    EtatMoteur avant_;
-    QWidget* focusAvant_ = nullptr;
-    QList<PendantLaBoite> pendant_;
-    QString echec_;  // what went wrong in the middle of an action
-    std::deque<QString> dernieres_;
+    long actionNumber_ = 0;
+    EngineState before_;
+    QWidget* focusBefore_ = nullptr;
+    QList<WhileBoxOpen> whileBoxOpen_;
+    QString failure_;  // what went wrong in the middle of an action
+    std::deque<QString> lastSteps_;
 
-    std::map<QString, long> parGenre_;
-    long boitesConversion_ = 0;
-    long boitesFlottantes_ = 0;
-    long resultats_ = 0;
+    std::map<QString, long> byKind_;
+    long conversionBoxes_ = 0;
+    long floatingPointBoxes_ = 0;
+    long results_ = 0;
     long mathError_ = 0;
-    long boitesAPropos_ = 0;
+    long aboutBoxes_ = 0;
     long textError_ = 0;
 };
 
 }  // namespace
 
-class TestSinge : public QObject {
+class TestMonkey : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() {
-        TaireLesAvertissementsDeLaPlateforme();
-        QVERIFY(NouvelleFiche());
+        SilencePlatformWarnings();
+        QVERIFY(NewForm());
     }
 
-    void gestesAuHasard() {
-        const std::uint64_t graine = NombreDeLEnvironnement("CALC_MONKEY_SEED", kGraineParDefaut);
+    void randomGestures() {
+        const std::uint64_t seed = NumberFromEnvironment("CALC_MONKEY_SEED", kDefaultSeed);
         const auto actions =
-            static_cast<long>(NombreDeLEnvironnement("CALC_MONKEY_ACTIONS", kActionsParDefaut));
+            static_cast<long>(NumberFromEnvironment("CALC_MONKEY_ACTIONS", kDefaultActions));
         qInfo("monkey: seed %llu, %ld actions (CALC_MONKEY_SEED, CALC_MONKEY_ACTIONS to change them)",
-              static_cast<unsigned long long>(graine), actions);
-        Singe singe(graine, chien_);
+              static_cast<unsigned long long>(seed), actions);
+        Monkey monkey(seed, watchdog_);
         for (long i = 1; i <= actions; ++i) {
-            const QString probleme = singe.UneAction(i);
-            if (!probleme.isEmpty()) QFAIL(qPrintable(probleme));
+            const QString problem = monkey.OneAction(i);
+            if (!problem.isEmpty()) QFAIL(qPrintable(problem));
         }
-        singe.Bilan();
+        monkey.Summary();
 
         // Whatever the stream left, the calculator still calculates.
-        EtapeSurveillee etape(chien_, "[Clear][1][+][1][=] after the stream", singe.Contexte().toStdString());
-        Touches("[Clear][1][+][1][=]");
-        QCOMPARE(Affichage(), QStringLiteral("2"));
-        QCOMPARE(TextesDesBoites(), QStringList());
-        QVERIFY(calc::EnvironnementFlottantParDefaut());
+        WatchedStep stage(watchdog_, "[Clear][1][+][1][=] after the stream", monkey.Context().toStdString());
+        PressKeys("[Clear][1][+][1][=]");
+        QCOMPARE(ShownText(), QStringLiteral("2"));
+        QCOMPARE(BoxTexts(), QStringList());
+        QVERIFY(calc::FloatingPointEnvironmentIsDefault());
     }
 
 private:
-    ChienDeGarde chien_{std::chrono::seconds(30)};
+    Watchdog watchdog_{std::chrono::seconds(30)};
 };
 
-CALC_UI_TEST_MAIN(TestSinge)
+CALC_UI_TEST_MAIN(TestMonkey)
 #include "test_monkey.moc"

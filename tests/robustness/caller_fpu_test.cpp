@@ -18,7 +18,7 @@ namespace {
 
 struct Caller {
     const char* name;
-    callerfpu::Reglages settings;
+    callerfpu::FpuSettings settings;
 };
 
 void PrintTo(const Caller& caller, std::ostream* os) { *os << caller.name; }
@@ -34,24 +34,24 @@ struct Result {
     bool converted = false;
     calc::Extended value;
     std::string message;
-    callerfpu::Etat before;
-    callerfpu::Etat after;
+    callerfpu::State before;
+    callerfpu::State after;
 };
 
-// Nothing of ours touches the floating-point unit while the caller's
+// Nothing of ours keys the floating-point unit while the caller's
 // settings are in force.
-Result ConvertUnder(const callerfpu::Reglages& settings, const std::string& text) {
+Result ConvertUnder(const callerfpu::FpuSettings& settings, const std::string& text) {
     Result r;
-    callerfpu::Appliquer(settings);
-    r.before = callerfpu::Lire();
+    callerfpu::Apply(settings);
+    r.before = callerfpu::Read();
     try {
         r.value = calc::TexteVersNombre(text, ',');
         r.converted = true;
     } catch (const calc::EConvertError& e) {
         r.message = e.Message();
     }
-    r.after = callerfpu::Lire();
-    callerfpu::Retablir();
+    r.after = callerfpu::Read();
+    callerfpu::Restore();
     return r;
 }
 
@@ -72,18 +72,18 @@ const char* const kTexts[] = {
 };
 
 TEST_P(UnderCallerSettings, GiveTheDefaultResultAndRestoreTheCaller) {
-    const callerfpu::Reglages& settings = GetParam().settings;
+    const callerfpu::FpuSettings& settings = GetParam().settings;
     std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
     texts.push_back(std::string(5000, '9'));
     for (const std::string& text : texts) {
-        const Result expected = ConvertUnder(callerfpu::kParDefaut, text);
+        const Result expected = ConvertUnder(callerfpu::kDefaultSettings, text);
         const Result got = ConvertUnder(settings, text);
         const std::string shown = text.substr(0, 40);
         EXPECT_EQ(got.converted, expected.converted) << shown;
-        EXPECT_TRUE(got.value.MemesBits(expected.value)) << shown;
+        EXPECT_TRUE(got.value.SameBits(expected.value)) << shown;
         EXPECT_EQ(got.message, expected.message) << shown;
-        EXPECT_EQ(got.after.controle, got.before.controle) << shown;
-        EXPECT_EQ(got.after.drapeaux, 0u) << shown;
+        EXPECT_EQ(got.after.control, got.before.control) << shown;
+        EXPECT_EQ(got.after.flags, 0u) << shown;
     }
 }
 

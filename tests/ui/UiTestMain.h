@@ -9,13 +9,13 @@
 #include "TApplication.h"
 #include "UiTestSupport.h"
 
-#define CALC_UI_TEST_MAIN(Classe)                  \
+#define CALC_UI_TEST_MAIN(TestClass)                  \
     int main(int argc, char** argv) {              \
-        PreparerEnvironnementDeTest();             \
-        InitialiserRuntime();                      \
+        PrepareTestEnvironment();             \
+        InitializeRuntime();                      \
         TApplication application(argc, argv);      \
-        InstallerAccessibilite();                  \
-        Observateur observateur;                   \
-        Classe test;                               \
+        InstallAccessibility();                  \
+        Observer observer;                   \
+        TestClass test;                               \
         return QTest::qExec(&test, argc, argv);    \
     }

@@ -17,7 +17,7 @@
 #include "TApplication.h"
 #include "Unit1.h"
 
-void PreparerEnvironnementDeTest() {
+void PrepareTestEnvironment() {
     static QTemporaryDir home;
     static QTemporaryDir runtime;
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -27,92 +27,92 @@ void PreparerEnvironnementDeTest() {
 }
 
 namespace {
-Observateur* gObservateur = nullptr;
+Observer* gObserver = nullptr;
 }
 
-Observateur& Observateur::Instance() { return *gObservateur; }
+Observer& Observer::Instance() { return *gObserver; }
 
-Observateur::~Observateur() { gObservateur = nullptr; }
+Observer::~Observer() { gObserver = nullptr; }
 
-Observateur::Observateur() {
-    gObservateur = this;
-    minuterie_.setInterval(5);
-    connect(&minuterie_, &QTimer::timeout, this, &Observateur::Inspecter);
-    minuterie_.start();
+Observer::Observer() {
+    gObserver = this;
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, &Observer::Inspect);
+    timer_.start();
 }
 
-QList<BoiteVue> Observateur::Prendre() {
-    QList<BoiteVue> vues;
-    vues.swap(vues_);
-    return vues;
+QList<SeenBox> Observer::Take() {
+    QList<SeenBox> views;
+    views.swap(views_);
+    return views;
 }
 
-void Observateur::Inspecter() {
-    if (occupe_) return;
-    occupe_ = true;
-    QList<QDialog*> ouvertes;
+void Observer::Inspect() {
+    if (busy_) return;
+    busy_ = true;
+    QList<QDialog*> openDialogs;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) ouvertes.append(d);
-    for (QDialog* d : ouvertes) {
-        BoiteVue vue;
-        vue.classe = QString::fromLatin1(d->metaObject()->className());
-        vue.titre = d->windowTitle();
-        vue.boitesOuvertes = static_cast<int>(ouvertes.size());
-        for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) vue.boutons.append(b->text());
-        if (auto* boite = qobject_cast<MessageDialog*>(d)) {
-            vue.texte = boite->Texte();
-            vue.icone = boite->Icone();
-            if (pendantLaBoite) pendantLaBoite(*boite);
+        if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) openDialogs.append(d);
+    for (QDialog* d : openDialogs) {
+        SeenBox view;
+        view.class_ = QString::fromLatin1(d->metaObject()->className());
+        view.title = d->windowTitle();
+        view.openBoxes = static_cast<int>(openDialogs.size());
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) view.buttons.append(b->text());
+        if (auto* box = qobject_cast<MessageDialog*>(d)) {
+            view.text = box->Text();
+            view.icon = box->Icon();
+            if (whileBoxOpen) whileBoxOpen(*box);
             // Closed as a user would: a click on its OK button.
-            QPushButton* ok = boite->BoutonOK();
-            QTest::mouseClick(boite->windowHandle(), Qt::LeftButton, {},
-                              ok->mapTo(boite, ok->rect().center()));
-            if (boite->isVisible()) boite->reject();
+            QPushButton* ok = box->OkButton();
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
+                              ok->mapTo(box, ok->rect().center()));
+            if (box->isVisible()) box->reject();
         } else {
             d->reject();
         }
-        vues_.append(vue);
+        views_.append(view);
     }
-    occupe_ = false;
+    busy_ = false;
 }
 
-bool NouvelleFiche() {
+bool NewForm() {
     delete Form1;
     Form1 = nullptr;
-    Moteur.Nombre1 = 0;
-    Moteur.Nombre2 = 0;
-    Moteur.Operateur.clear();
-    Moteur.ResultatAffiche = 0;
+    Engine.Nombre1 = 0;
+    Engine.Nombre2 = 0;
+    Engine.Operateur.clear();
+    Engine.ResultatAffiche = 0;
     Application->CreateForm(Form1);
     Form1->show();
     Form1->activateWindow();
-    return QTest::qWaitForWindowActive(Form1, kAttenteMs);
+    return QTest::qWaitForWindowActive(Form1, kWaitMs);
 }
 
-void CliquerEn(QWidget* cible, QPoint pos, Qt::MouseButton bouton) {
-    QWidget* fenetre = cible->window();
-    QTest::mouseClick(fenetre->windowHandle(), bouton, {}, cible->mapTo(fenetre, pos));
+void ClickAt(QWidget* target, QPoint pos, Qt::MouseButton button) {
+    QWidget* window = target->window();
+    QTest::mouseClick(window->windowHandle(), button, {}, target->mapTo(window, pos));
 }
 
-void Cliquer(QWidget* cible, Qt::MouseButton bouton) {
-    CliquerEn(cible, cible->rect().center(), bouton);
+void Click(QWidget* target, Qt::MouseButton button) {
+    ClickAt(target, target->rect().center(), button);
 }
 
-KeyButton* Touche(const QString& legende) {
+KeyButton* Key(const QString& caption) {
     for (KeyButton* t : Form1->findChildren<KeyButton*>())
-        if (t->text() == legende) return t;
-    qFatal("no key captioned %s", qPrintable(legende));
+        if (t->text() == caption) return t;
+    qFatal("no key captioned %s", qPrintable(caption));
 }
 
-void Touches(const QString& suite) {
-    static const QRegularExpression touche(QStringLiteral("\\[([^\\]]+)\\]"));
-    for (const QRegularExpressionMatch& m : touche.globalMatch(suite)) Cliquer(Touche(m.captured(1)));
+void PressKeys(const QString& suite) {
+    static const QRegularExpression key(QStringLiteral("\\[([^\\]]+)\\]"));
+    for (const QRegularExpressionMatch& m : key.globalMatch(suite)) Click(Key(m.captured(1)));
 }
 
-QString Affichage() { return Form1->EditChiffres->text(); }
+QString ShownText() { return Form1->EditChiffres->text(); }
 
-QStringList TextesDesBoites() {
-    QStringList textes;
-    for (const BoiteVue& v : Observateur::Instance().Prendre()) textes.append(v.texte);
-    return textes;
+QStringList BoxTexts() {
+    QStringList texts;
+    for (const SeenBox& v : Observer::Instance().Take()) texts.append(v.text);
+    return texts;
 }

@@ -21,14 +21,14 @@
 
 namespace {
 
-struct FicheQuiEchoue : QWidget {
-    FicheQuiEchoue() { throw std::runtime_error("construction impossible"); }
+struct FailingForm : QWidget {
+    FailingForm() { throw std::runtime_error("construction impossible"); }
 };
 
-QString Lignes(const WrappedTextView& vue) {
-    QString tout;
-    for (qsizetype k = 0; k < vue.NombreDeLignes(); ++k) tout += vue.Ligne(k);
-    return tout;
+QString Lines(const WrappedTextView& view) {
+    QString all;
+    for (qsizetype k = 0; k < view.LineCount(); ++k) all += view.Line(k);
+    return all;
 }
 
 }  // namespace
@@ -38,13 +38,13 @@ class TestApplication : public QObject {
 
 private slots:
     void cleanup() {
-        Observateur::Instance().pendantLaBoite = nullptr;
-        QCOMPARE(TextesDesBoites(), QStringList());
+        Observer::Instance().whileBoxOpen = nullptr;
+        QCOMPARE(BoxTexts(), QStringList());
     }
 
-    void titreDepuisLeFichier_data() {
-        QTest::addColumn<QString>("chemin");
-        QTest::addColumn<QString>("titre");
+    void titleFromTheFile_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
         QTest::newRow("several dots, capitals") << "CALC.V2.EXE" << "Calc";
         QTest::newRow("lower case kept") << "calculatrice.exe" << "calculatrice";
         QTest::newRow("folder removed") << "/usr/local/bin/calculatrice" << "calculatrice";
@@ -55,21 +55,21 @@ private slots:
         QTest::newRow("starts with a dot") << "/tmp/.cache" << "";
     }
 
-    void titreDepuisLeFichier() {
-        QFETCH(QString, chemin);
-        QFETCH(QString, titre);
-        QCOMPARE(TitreDepuisFichier(chemin), titre);
+    void titleFromTheFile() {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(TitleFromFile(path), title);
     }
 
-    void titreDeCetteApplication() {
+    void titleOfThisApplication() {
         // This test runs as "test_application".
         QCOMPARE(Application->Title(), QStringLiteral("test_application"));
         QVERIFY(!QApplication::windowIcon().isNull());
     }
 
-    void pointFinal_data() {
+    void finalPeriod_data() {
         QTest::addColumn<QByteArray>("message");
-        QTest::addColumn<QByteArray>("texte");
+        QTest::addColumn<QByteArray>("text");
         QTest::newRow("letter") << QByteArray("correcte") << QByteArray("correcte.");
         QTest::newRow("accented letter") << QByteArray("z\xE9ro") << QByteArray("z\xE9ro.");
         QTest::newRow("digit") << QByteArray("1E400") << QByteArray("1E400.");
@@ -84,125 +84,125 @@ private slots:
         QTest::newRow("empty") << QByteArray() << QByteArray();
     }
 
-    void pointFinal() {
+    void finalPeriod() {
         QFETCH(QByteArray, message);
-        QFETCH(QByteArray, texte);
-        QCOMPARE(QByteArray::fromStdString(TexteAvecPoint(message.toStdString())), texte);
+        QFETCH(QByteArray, text);
+        QCOMPARE(QByteArray::fromStdString(TextWithPeriod(message.toStdString())), text);
     }
 
-    void boucleEtCodeDeSortie() {
+    void loopAndExitCode() {
         delete Form1;
-        bool vueActive = false;
+        bool shownActive = false;
         const int code = Application->Run([&] {
             Application->Initialize();
             Application->CreateForm(Form1);
             QTimer::singleShot(0, Form1, [&] {
-                vueActive = Form1->isVisible() && QTest::qWaitForWindowActive(Form1, kAttenteMs) &&
+                shownActive = Form1->isVisible() && QTest::qWaitForWindowActive(Form1, kWaitMs) &&
                             QApplication::focusWidget() == Form1->EditChiffres;
                 Form1->close();
             });
         });
         QCOMPARE(code, 0);
-        QVERIFY(vueActive);
+        QVERIFY(shownActive);
         QCOMPARE(Form1, nullptr);  // the window and its controls are gone
     }
 
-    void echecAuDemarrage_data() {
-        QTest::addColumn<bool>("dansLaFiche");
+    void failureAtStartup_data() {
+        QTest::addColumn<bool>("inForm");
         QTest::newRow("while building the window") << true;
         QTest::newRow("before it") << false;
     }
 
-    void echecAuDemarrage() {
-        QFETCH(bool, dansLaFiche);
-        FicheQuiEchoue* fiche = nullptr;
+    void failureAtStartup() {
+        QFETCH(bool, inForm);
+        FailingForm* form = nullptr;
         const int code = Application->Run([&] {
-            if (dansLaFiche) Application->CreateForm(fiche);
+            if (inForm) Application->CreateForm(form);
             throw std::runtime_error("construction impossible");
         });
         QCOMPARE(code, 1);
-        QCOMPARE(fiche, nullptr);
-        const QList<BoiteVue> boites = Observateur::Instance().Prendre();
-        QCOMPARE(boites.size(), 1);
-        QCOMPARE(boites[0].titre, QStringLiteral("Erreur d'application"));
-        QCOMPARE(boites[0].texte, QStringLiteral("construction impossible"));
-        QCOMPARE(boites[0].icone, QMessageBox::Critical);
+        QCOMPARE(form, nullptr);
+        const QList<SeenBox> boxes = Observer::Instance().Take();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("Erreur d'application"));
+        QCOMPARE(boxes[0].text, QStringLiteral("construction impossible"));
+        QCOMPARE(boxes[0].icon, QMessageBox::Critical);
     }
 
-    void laBoiteDesactiveLesFenetresVisibles() {
-        QVERIFY(NouvelleFiche());
-        QWidget autre;
-        autre.show();
-        QWidget cachee;
-        QWidget inerte;
-        inerte.setEnabled(false);
-        inerte.show();
+    void theBoxDisablesTheVisibleWindows() {
+        QVERIFY(NewForm());
+        QWidget other;
+        other.show();
+        QWidget hidden;
+        QWidget inert;
+        inert.setEnabled(false);
+        inert.show();
         Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1, kAttenteMs));
-        Touche("5")->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(Form1, kWaitMs));
+        Key("5")->setFocus();
 
-        QList<bool> activees;
-        Observateur::Instance().pendantLaBoite = [&](MessageDialog& boite) {
-            activees = {Form1->isEnabled(), autre.isEnabled(), cachee.isEnabled(), inerte.isEnabled(),
-                        boite.isEnabled()};
+        QList<bool> enabled;
+        Observer::Instance().whileBoxOpen = [&](MessageDialog& box) {
+            enabled = {Form1->isEnabled(), other.isEnabled(), hidden.isEnabled(), inert.isEnabled(),
+                        box.isEnabled()};
         };
         QCOMPARE(Application->MessageBox(QStringLiteral("texte"), QStringLiteral("titre"),
                                          QMessageBox::Warning),
                  int(QMessageBox::Ok));
-        QCOMPARE(TextesDesBoites(), QStringList{QStringLiteral("texte")});
-        QCOMPARE(activees, (QList<bool>{false, false, true, false, true}));
+        QCOMPARE(BoxTexts(), QStringList{QStringLiteral("texte")});
+        QCOMPARE(enabled, (QList<bool>{false, false, true, false, true}));
         QVERIFY(Form1->isEnabled());
-        QVERIFY(autre.isEnabled());
-        QVERIFY(!inerte.isEnabled());
-        ATTENDRE_EGAL(QApplication::activeWindow(), Form1);
-        QCOMPARE(QApplication::focusWidget(), Touche("5"));
+        QVERIFY(other.isEnabled());
+        QVERIFY(!inert.isEnabled());
+        WAIT_UNTIL_EQUAL(QApplication::activeWindow(), Form1);
+        QCOMPARE(QApplication::focusWidget(), Key("5"));
     }
 
     // The box is tied to the window that was active, so that a compositor
     // that places windows itself keeps it with that window and above it.
-    void laBoiteAppartientALaFenetreActive_data() {
-        QTest::addColumn<bool>("laFiche");
+    void theBoxBelongsToTheActiveWindow_data() {
+        QTest::addColumn<bool>("theForm");
         QTest::newRow("the calculator active") << true;
         QTest::newRow("another window of the program active") << false;
     }
 
-    void laBoiteAppartientALaFenetreActive() {
-        QFETCH(bool, laFiche);
-        QVERIFY(NouvelleFiche());
-        QWidget autre;
-        autre.show();
-        QWidget* const active = laFiche ? static_cast<QWidget*>(Form1) : &autre;
+    void theBoxBelongsToTheActiveWindow() {
+        QFETCH(bool, theForm);
+        QVERIFY(NewForm());
+        QWidget other;
+        other.show();
+        QWidget* const active = theForm ? static_cast<QWidget*>(Form1) : &other;
         active->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(active, kAttenteMs));
+        QVERIFY(QTest::qWaitForWindowActive(active, kWaitMs));
 
         QWindow* parent = nullptr;
-        bool modale = false;
-        Observateur::Instance().pendantLaBoite = [&](MessageDialog& boite) {
-            parent = boite.windowHandle() != nullptr ? boite.windowHandle()->transientParent() : nullptr;
-            modale = boite.windowHandle() != nullptr && boite.windowHandle()->modality() == Qt::ApplicationModal;
+        bool modal = false;
+        Observer::Instance().whileBoxOpen = [&](MessageDialog& box) {
+            parent = box.windowHandle() != nullptr ? box.windowHandle()->transientParent() : nullptr;
+            modal = box.windowHandle() != nullptr && box.windowHandle()->modality() == Qt::ApplicationModal;
         };
         Application->MessageBox(QStringLiteral("texte"), QStringLiteral("titre"), QMessageBox::Information);
-        QCOMPARE(TextesDesBoites(), QStringList{QStringLiteral("texte")});
+        QCOMPARE(BoxTexts(), QStringList{QStringLiteral("texte")});
         QVERIFY(parent != nullptr);
         QCOMPARE(parent, active->windowHandle());
-        QVERIFY(modale);
-        ATTENDRE_EGAL(QApplication::activeWindow(), active);
+        QVERIFY(modal);
+        WAIT_UNTIL_EQUAL(QApplication::activeWindow(), active);
     }
 
-    void laBoiteRendLaSelectionDeLAffichage() {
-        QVERIFY(NouvelleFiche());
+    void theBoxGivesBackTheDisplaySelection() {
+        QVERIFY(NewForm());
         Form1->EditChiffres->Write("12345");
         Form1->EditChiffres->setFocus();
         Form1->EditChiffres->setSelection(1, 2);
         Application->MessageBox(QStringLiteral("x"), QStringLiteral("y"), QMessageBox::NoIcon);
-        QCOMPARE(TextesDesBoites().size(), 1);
-        ATTENDRE_EGAL(QApplication::focusWidget(), Form1->EditChiffres);
+        QCOMPARE(BoxTexts().size(), 1);
+        WAIT_UNTIL_EQUAL(QApplication::focusWidget(), Form1->EditChiffres);
         QCOMPARE(Form1->EditChiffres->selectedText(), QStringLiteral("23"));
     }
 
-    void texteLongTenantALEcran_data() {
-        QTest::addColumn<QString>("texte");
-        QTest::addColumn<bool>("defile");
+    void longTextFitsOnScreen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("scrolls");
         QTest::newRow("short") << QStringLiteral("Division par zéro en virgule flottante.") << false;
         QTest::newRow("one long word") << QString(1000, u'7') << false;
         QTest::newRow("one longer word") << QString(8000, u'7') << true;
@@ -214,50 +214,50 @@ private slots:
                                     << true;
     }
 
-    void texteLongTenantALEcran() {
-        QFETCH(QString, texte);
-        QFETCH(bool, defile);
-        bool vu = false;
-        Observateur::Instance().pendantLaBoite = [&](MessageDialog& boite) {
-            vu = true;
-            const QRect ecran = boite.screen()->availableGeometry();
-            QVERIFY2(ecran.contains(boite.frameGeometry()), "the box does not fit on the screen");
-            const WrappedTextView& vue = *boite.Vue();
-            QCOMPARE(Lignes(vue), texte);  // every character shown, none twice
-            const QFontMetricsF fm(vue.font());
-            for (qsizetype k = 0; k < vue.NombreDeLignes(); k += 1 + vue.NombreDeLignes() / 50)
-                QVERIFY(fm.horizontalAdvance(vue.Ligne(k)) <= vue.viewport()->width());
-            if (texte.size() > 200) QVERIFY(vue.NombreDeLignes() > 1);
+    void longTextFitsOnScreen() {
+        QFETCH(QString, text);
+        QFETCH(bool, scrolls);
+        bool seen = false;
+        Observer::Instance().whileBoxOpen = [&](MessageDialog& box) {
+            seen = true;
+            const QRect screen = box.screen()->availableGeometry();
+            QVERIFY2(screen.contains(box.frameGeometry()), "the box does not fit on the screen");
+            const WrappedTextView& view = *box.View();
+            QCOMPARE(Lines(view), text);  // every character shown, none twice
+            const QFontMetricsF fm(view.font());
+            for (qsizetype k = 0; k < view.LineCount(); k += 1 + view.LineCount() / 50)
+                QVERIFY(fm.horizontalAdvance(view.Line(k)) <= view.viewport()->width());
+            if (text.size() > 200) QVERIFY(view.LineCount() > 1);
             // Words are not cut where a space allows a break.
-            if (texte.startsWith(QStringLiteral("mot")))
-                for (qsizetype k = 1; k < vue.NombreDeLignes(); ++k) QVERIFY(vue.Ligne(k - 1).endsWith(u' '));
-            QCOMPARE(vue.verticalScrollBar()->maximum() > 0, defile);
-            QTest::keyClick(&boite, Qt::Key_C, Qt::ControlModifier);
-            QCOMPARE(QGuiApplication::clipboard()->text(), texte);
+            if (text.startsWith(QStringLiteral("mot")))
+                for (qsizetype k = 1; k < view.LineCount(); ++k) QVERIFY(view.Line(k - 1).endsWith(u' '));
+            QCOMPARE(view.verticalScrollBar()->maximum() > 0, scrolls);
+            QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), text);
         };
-        Application->MessageBox(texte, QStringLiteral("titre"), QMessageBox::Critical);
-        QVERIFY(vu);
-        QCOMPARE(Observateur::Instance().Prendre().size(), 1);
+        Application->MessageBox(text, QStringLiteral("titre"), QMessageBox::Critical);
+        QVERIFY(seen);
+        QCOMPARE(Observer::Instance().Take().size(), 1);
     }
 
-    void separateurSuitLaLocale() {
-        QVERIFY(NouvelleFiche());
-        const QByteArray avant = qgetenv("LC_ALL");
+    void separatorFollowsTheLocale() {
+        QVERIFY(NewForm());
+        const QByteArray before = qgetenv("LC_ALL");
         qputenv("LC_ALL", "en_US.UTF-8");
-        QEvent changement(QEvent::LocaleChange);
-        QCoreApplication::sendEvent(Application, &changement);
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(Application, &change);
         QCOMPARE(SeparateurDecimal, '.');
-        Touches("[1][,]");
-        QCOMPARE(TextesDesBoites(),
+        PressKeys("[1][,]");
+        QCOMPARE(BoxTexts(),
                  QStringList{QStringLiteral("'1,' n'est pas une valeur en virgule flottante correcte.")});
 
         qputenv("LC_ALL", "de_DE.UTF-8");
-        QCoreApplication::sendEvent(Application, &changement);
+        QCoreApplication::sendEvent(Application, &change);
         QCOMPARE(SeparateurDecimal, ',');
-        Touches("[Clear][1][,][5][+][2][=]");
-        QCOMPARE(Affichage(), QStringLiteral("3,5"));
-        qputenv("LC_ALL", avant);
-        QCoreApplication::sendEvent(Application, &changement);
+        PressKeys("[Clear][1][,][5][+][2][=]");
+        QCOMPARE(ShownText(), QStringLiteral("3,5"));
+        qputenv("LC_ALL", before);
+        QCoreApplication::sendEvent(Application, &change);
     }
 };
 

@@ -18,48 +18,48 @@ class TestArguments : public QObject {
     Q_OBJECT
 
 private slots:
-    void lesOptionsDeQtNeFontRien() {
+    void qtOptionsDoNothing() {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
         QVERIFY(qApp->styleSheet().isEmpty());
         QVERIFY(QApplication::style()->name().compare(QStringLiteral("windows"), Qt::CaseInsensitive) != 0);
         QVERIFY(qApp->sessionId() != QStringLiteral("session-donnee"));
         QVERIFY(!qApp->isSessionRestored());
-        QVERIFY(NouvelleFiche());
+        QVERIFY(NewForm());
         QCOMPARE(Form1->windowTitle(), QStringLiteral("Calculatrice V2.2"));
         QCOMPARE(Form1->layoutDirection(), Qt::LeftToRight);
         QCOMPARE(Form1->pos(), QPoint(198, 114));
         QVERIFY(Form1->styleSheet().isEmpty());
     }
 
-    void leTitreVientToujoursDuFichier() { QCOMPARE(Application->Title(), QStringLiteral("test_arguments")); }
+    void theTitleAlwaysComesFromTheFile() { QCOMPARE(Application->Title(), QStringLiteral("test_arguments")); }
 };
 
 int main(int argc, char** argv) {
-    PreparerEnvironnementDeTest();
-    InitialiserRuntime();
-    QTemporaryDir dossier;
-    const QString feuille = dossier.filePath(QStringLiteral("rouge.qss"));
-    QFile f(feuille);
+    PrepareTestEnvironment();
+    InitializeRuntime();
+    QTemporaryDir folder;
+    const QString styleSheetPath = folder.filePath(QStringLiteral("rouge.qss"));
+    QFile f(styleSheetPath);
     if (!f.open(QIODevice::WriteOnly) || f.write("QWidget { background: red; }") < 0) return 2;
     f.close();
-    const QByteArray chemin = feuille.toLocal8Bit();
+    const QByteArray path = styleSheetPath.toLocal8Bit();
 
     // What a user might type after the program's name.
-    const char* options[] = {"-reverse", "-style", "windows", "-stylesheet", chemin.constData(),
+    const char* options[] = {"-reverse", "-style", "windows", "-stylesheet", path.constData(),
                              "-qwindowgeometry", "300x200+5+5", "-qwindowtitle", "Autre titre",
-                             "-qwindowicon", chemin.constData(), "-platform", "minimal",
+                             "-qwindowicon", path.constData(), "-platform", "minimal",
                              "-session", "session-donnee", "-widgetcount", "-nograb"};
-    std::vector<char*> ligne{argv[0]};
-    for (const char* o : options) ligne.push_back(const_cast<char*>(o));
-    ligne.push_back(nullptr);
-    int n = static_cast<int>(ligne.size()) - 1;
-    TApplication application(n, ligne.data());
-    InstallerAccessibilite();
-    Observateur observateur;
+    std::vector<char*> line{argv[0]};
+    for (const char* o : options) line.push_back(const_cast<char*>(o));
+    line.push_back(nullptr);
+    int n = static_cast<int>(line.size()) - 1;
+    TApplication application(n, line.data());
+    InstallAccessibility();
+    Observer observer;
     TestArguments test;
-    int seul = 1;
-    return QTest::qExec(&test, seul, argv);
+    int oneArgument = 1;
+    return QTest::qExec(&test, oneArgument, argv);
     (void)argc;
 }
 

@@ -18,227 +18,227 @@
 
 namespace {
 
-const QString kNonNombreVide = QStringLiteral("'' n'est pas une valeur en virgule flottante correcte.");
+const QString kEmptyNotANumber = QStringLiteral("'' n'est pas une valeur en virgule flottante correcte.");
 
-void Taper(const QString& texte) {
+void Type(const QString& text) {
     Form1->EditChiffres->setFocus();
     Form1->EditChiffres->selectAll();
-    QTest::keyClicks(Form1->EditChiffres, texte);
+    QTest::keyClicks(Form1->EditChiffres, text);
 }
 
 // A state the program never sets: rounding down, an overflow flag pending.
-void DeranagerLEnvironnement() {
+void DisturbEnvironment() {
     std::fesetround(FE_DOWNWARD);
     std::feraiseexcept(FE_OVERFLOW);
 }
 
 }  // namespace
 
-class TestErreurs : public QObject {
+class TestErrors : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(NouvelleFiche()); }
+    void init() { QVERIFY(NewForm()); }
     void cleanup() {
-        calc::RetablirEnvironnementFlottant();
-        Observateur::Instance().pendantLaBoite = nullptr;
-        QCOMPARE(TextesDesBoites(), QStringList());
+        calc::RestoreFloatingPointEnvironment();
+        Observer::Instance().whileBoxOpen = nullptr;
+        QCOMPARE(BoxTexts(), QStringList());
     }
 
     // Every key that can fail reaches the error box through its binding.
-    void chaqueToucheQuiEchoue_data() {
-        QTest::addColumn<QString>("touches");
-        QTest::addColumn<QString>("texte");
+    void everyKeyThatFails_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
         for (const char* k : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ","})
-            QTest::newRow(k) << QStringLiteral("[=][%1]").arg(QLatin1String(k)) << kNonNombreVide;
+            QTest::newRow(k) << QStringLiteral("[=][%1]").arg(QLatin1String(k)) << kEmptyNotANumber;
         for (const char* k : {"+", "-", "x", "/"})
-            QTest::newRow(k) << QStringLiteral("[%1]").arg(QLatin1String(k)) << kNonNombreVide;
+            QTest::newRow(k) << QStringLiteral("[%1]").arg(QLatin1String(k)) << kEmptyNotANumber;
         QTest::newRow("=") << "[5][/][0][0][=]" << QStringLiteral("Division par zéro en virgule flottante.");
     }
 
-    void chaqueToucheQuiEchoue() {
-        QFETCH(QString, touches);
-        QFETCH(QString, texte);
-        Touches(touches);
-        const QList<BoiteVue> boites = Observateur::Instance().Prendre();
-        QCOMPARE(boites.size(), 1);
-        QCOMPARE(boites[0].classe, QStringLiteral("MessageDialog"));
-        QCOMPARE(boites[0].texte, texte);
-        QCOMPARE(boites[0].titre, Application->Title());
-        QCOMPARE(boites[0].icone, QMessageBox::Critical);
-        QCOMPARE(boites[0].boutons.size(), 1);
-        QCOMPARE(QString(boites[0].boutons[0]).remove(u'&'), QStringLiteral("OK"));
+    void everyKeyThatFails() {
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        PressKeys(keys);
+        const QList<SeenBox> boxes = Observer::Instance().Take();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].class_, QStringLiteral("MessageDialog"));
+        QCOMPARE(boxes[0].text, text);
+        QCOMPARE(boxes[0].title, Application->Title());
+        QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes[0].buttons.size(), 1);
+        QCOMPARE(QString(boxes[0].buttons[0]).remove(u'&'), QStringLiteral("OK"));
     }
 
-    void leTitreEstCeluiDeLApplication() {
+    void theTitleIsTheApplications() {
         // This test runs as "TESTS.Erreurs.ui".
-        Touches("[+]");
-        const QList<BoiteVue> boites = Observateur::Instance().Prendre();
-        QCOMPARE(boites.size(), 1);
-        QCOMPARE(boites[0].titre, QStringLiteral("Tests"));
+        PressKeys("[+]");
+        const QList<SeenBox> boxes = Observer::Instance().Take();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("Tests"));
     }
 
-    void operateurSurAffichageVide() {
-        Touches("[9][x][CE][+]");
-        QCOMPARE(TextesDesBoites(), QStringList{kNonNombreVide});
-        QCOMPARE(Affichage(), QString());
-        QCOMPARE(Moteur.Nombre1, 9.0);
-        QCOMPARE(QString::fromStdString(Moteur.Operateur), QStringLiteral("x"));
-        Touches("[4][=]");
-        QCOMPARE(Affichage(), QStringLiteral("36"));
+    void operatorOnAnEmptyDisplay() {
+        PressKeys("[9][x][CE][+]");
+        QCOMPARE(BoxTexts(), QStringList{kEmptyNotANumber});
+        QCOMPARE(ShownText(), QString());
+        QCOMPARE(Engine.Nombre1, 9.0);
+        QCOMPARE(QString::fromStdString(Engine.Operateur), QStringLiteral("x"));
+        PressKeys("[4][=]");
+        QCOMPARE(ShownText(), QStringLiteral("36"));
     }
 
-    void divisionParZeroPuisCalculPropre() {
-        Touches("[5][/][0][0]");
-        bool remisAvantLaBoite = false;
-        QString affichageDansLaBoite;
-        Observateur::Instance().pendantLaBoite = [&](MessageDialog&) {
-            remisAvantLaBoite = calc::EnvironnementFlottantParDefaut();
-            affichageDansLaBoite = Affichage();
+    void divisionByZeroThenCleanCalculation() {
+        PressKeys("[5][/][0][0]");
+        bool resetBeforeTheBox = false;
+        QString displayWhileBoxOpen;
+        Observer::Instance().whileBoxOpen = [&](MessageDialog&) {
+            resetBeforeTheBox = calc::FloatingPointEnvironmentIsDefault();
+            displayWhileBoxOpen = ShownText();
         };
-        DeranagerLEnvironnement();
-        QVERIFY(!calc::EnvironnementFlottantParDefaut());
-        Touches("[=]");
-        QCOMPARE(TextesDesBoites(), QStringList{QStringLiteral("Division par zéro en virgule flottante.")});
-        QVERIFY(remisAvantLaBoite);
-        QCOMPARE(affichageDansLaBoite, QStringLiteral("00"));
-        QCOMPARE(Affichage(), QStringLiteral("00"));
-        QCOMPARE(Moteur.Nombre1, 5.0);
-        Touches("[Clear][1][+][1][=]");
-        QCOMPARE(Affichage(), QStringLiteral("2"));
-        QVERIFY(calc::EnvironnementFlottantParDefaut());
+        DisturbEnvironment();
+        QVERIFY(!calc::FloatingPointEnvironmentIsDefault());
+        PressKeys("[=]");
+        QCOMPARE(BoxTexts(), QStringList{QStringLiteral("Division par zéro en virgule flottante.")});
+        QVERIFY(resetBeforeTheBox);
+        QCOMPARE(displayWhileBoxOpen, QStringLiteral("00"));
+        QCOMPARE(ShownText(), QStringLiteral("00"));
+        QCOMPARE(Engine.Nombre1, 5.0);
+        PressKeys("[Clear][1][+][1][=]");
+        QCOMPARE(ShownText(), QStringLiteral("2"));
+        QVERIFY(calc::FloatingPointEnvironmentIsDefault());
     }
 
-    void uneErreurDeConversionLaisseLEnvironnement() {
-        int arrondiDansLaBoite = -1;
-        Observateur::Instance().pendantLaBoite = [&](MessageDialog&) { arrondiDansLaBoite = std::fegetround(); };
+    void aConversionErrorLeavesTheEnvironment() {
+        int roundingWhileBoxOpen = -1;
+        Observer::Instance().whileBoxOpen = [&](MessageDialog&) { roundingWhileBoxOpen = std::fegetround(); };
         std::fesetround(FE_DOWNWARD);
-        Touches("[+]");
-        QCOMPARE(TextesDesBoites(), QStringList{kNonNombreVide});
-        QCOMPARE(arrondiDansLaBoite, FE_DOWNWARD);
+        PressKeys("[+]");
+        QCOMPARE(BoxTexts(), QStringList{kEmptyNotANumber});
+        QCOMPARE(roundingWhileBoxOpen, FE_DOWNWARD);
     }
 
-    void zeroSurZero() {
-        Touches("[0][/][0][0][=]");
-        QCOMPARE(TextesDesBoites(), QStringList{QStringLiteral("Opération en virgule flottante incorrecte.")});
-        QCOMPARE(Affichage(), QStringLiteral("00"));
+    void zeroOverZero() {
+        PressKeys("[0][/][0][0][=]");
+        QCOMPARE(BoxTexts(), QStringList{QStringLiteral("Opération en virgule flottante incorrecte.")});
+        QCOMPARE(ShownText(), QStringLiteral("00"));
     }
 
-    void produitQuiDeborde() {
-        QString affichageDansLaBoite;
-        Observateur::Instance().pendantLaBoite = [&](MessageDialog&) { affichageDansLaBoite = Affichage(); };
-        Taper(QStringLiteral("1E300"));
-        Touches("[x]");
-        Taper(QStringLiteral("1E30"));
-        Touches("[0][=]");
-        QCOMPARE(TextesDesBoites(), QStringList{QStringLiteral("Débordement en virgule flottante.")});
-        QCOMPARE(affichageDansLaBoite, QStringLiteral("1E600"));
-        QCOMPARE(Moteur.Nombre1, 1e300);
-        QCOMPARE(Moteur.ResultatAffiche, 1);
+    void overflowingProduct() {
+        QString displayWhileBoxOpen;
+        Observer::Instance().whileBoxOpen = [&](MessageDialog&) { displayWhileBoxOpen = ShownText(); };
+        Type(QStringLiteral("1E300"));
+        PressKeys("[x]");
+        Type(QStringLiteral("1E30"));
+        PressKeys("[0][=]");
+        QCOMPARE(BoxTexts(), QStringList{QStringLiteral("Débordement en virgule flottante.")});
+        QCOMPARE(displayWhileBoxOpen, QStringLiteral("1E600"));
+        QCOMPARE(Engine.Nombre1, 1e300);
+        QCOMPARE(Engine.ResultatAffiche, 1);
     }
 
-    void produitSousLeMinimumSansBoite() {
-        Taper(QStringLiteral("1E-300"));
-        Touches("[x]");
-        Taper(QStringLiteral("1E-30"));
-        Touches("[0][=]");
-        QCOMPARE(TextesDesBoites(), QStringList());
-        QCOMPARE(Affichage(), QStringLiteral("1E-600"));
-        QCOMPARE(Moteur.Nombre1, 0.0);
+    void productBelowTheMinimumShowsNoBox() {
+        Type(QStringLiteral("1E-300"));
+        PressKeys("[x]");
+        Type(QStringLiteral("1E-30"));
+        PressKeys("[0][=]");
+        QCOMPARE(BoxTexts(), QStringList());
+        QCOMPARE(ShownText(), QStringLiteral("1E-600"));
+        QCOMPARE(Engine.Nombre1, 0.0);
     }
 
-    void deuxTouchesDeuxBoitesDansLOrdre() {
-        Touches("[,][,][,]");
-        const QList<BoiteVue> boites = Observateur::Instance().Prendre();
-        QCOMPARE(boites.size(), 2);
-        QCOMPARE(boites[0].texte, QStringLiteral("',,' n'est pas une valeur en virgule flottante correcte."));
-        QCOMPARE(boites[1].texte, QStringLiteral("',,,' n'est pas une valeur en virgule flottante correcte."));
+    void twoKeysTwoBoxesInOrder() {
+        PressKeys("[,][,][,]");
+        const QList<SeenBox> boxes = Observer::Instance().Take();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0].text, QStringLiteral("',,' n'est pas une valeur en virgule flottante correcte."));
+        QCOMPARE(boxes[1].text, QStringLiteral("',,,' n'est pas une valeur en virgule flottante correcte."));
         // The second opened only once the first was closed.
-        QCOMPARE(boites[0].boitesOuvertes, 1);
-        QCOMPARE(boites[1].boitesOuvertes, 1);
+        QCOMPARE(boxes[0].openBoxes, 1);
+        QCOMPARE(boxes[1].openBoxes, 1);
     }
 
-    void laFenetreNePrendAucunClicPendantLaBoite() {
-        bool desactivee = false;
-        QString apresClics;
-        Observateur::Instance().pendantLaBoite = [&](MessageDialog&) {
-            desactivee = !Form1->isEnabled();
-            QTest::mouseClick(Touche("7"), Qt::LeftButton);  // straight to the widget
-            Cliquer(Touche("8"));                              // through the window
+    void theWindowTakesNoClickDuringTheBox() {
+        bool disabled = false;
+        QString afterClicks;
+        Observer::Instance().whileBoxOpen = [&](MessageDialog&) {
+            disabled = !Form1->isEnabled();
+            QTest::mouseClick(Key("7"), Qt::LeftButton);  // straight to the widget
+            Click(Key("8"));                              // through the window
             QTest::keyClick(Form1->EditChiffres, Qt::Key_9);
-            apresClics = Affichage();
+            afterClicks = ShownText();
         };
-        Touches("[-]");
-        QCOMPARE(TextesDesBoites(), QStringList{kNonNombreVide});
-        QVERIFY(desactivee);
-        QCOMPARE(apresClics, QString());
+        PressKeys("[-]");
+        QCOMPARE(BoxTexts(), QStringList{kEmptyNotANumber});
+        QVERIFY(disabled);
+        QCOMPARE(afterClicks, QString());
         // Active and in charge again, the clicked key still focused.
         QVERIFY(Form1->isEnabled());
-        ATTENDRE_EGAL(QApplication::activeWindow(), Form1);
-        QCOMPARE(QApplication::focusWidget(), Touche("-"));
-        Touches("[7]");
-        QCOMPARE(Affichage(), QStringLiteral("7"));
+        WAIT_UNTIL_EQUAL(QApplication::activeWindow(), Form1);
+        QCOMPARE(QApplication::focusWidget(), Key("-"));
+        PressKeys("[7]");
+        QCOMPARE(ShownText(), QStringLiteral("7"));
     }
 
-    void laToucheEnEchecEstRelachee() {
-        KeyButton* plus = Touche("+");
-        Cliquer(plus);
-        QCOMPARE(TextesDesBoites().size(), 1);
+    void theFailingKeyIsReleased() {
+        KeyButton* plus = Key("+");
+        Click(plus);
+        QCOMPARE(BoxTexts().size(), 1);
         QVERIFY(!plus->isDown());
         QCOMPARE(QWidget::mouseGrabber(), nullptr);
         // From the keyboard as well.
         QTest::keyClick(Form1->windowHandle(), Qt::Key_Space);
-        QCOMPARE(TextesDesBoites().size(), 1);
+        QCOMPARE(BoxTexts().size(), 1);
         QVERIFY(!plus->isDown());
         QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
-        QCOMPARE(TextesDesBoites().size(), 1);
+        QCOMPARE(BoxTexts().size(), 1);
         // The next click works.
-        Touches("[3][+][4][=]");
-        QCOMPARE(Affichage(), QStringLiteral("7"));
-        QCOMPARE(TextesDesBoites(), QStringList());
+        PressKeys("[3][+][4][=]");
+        QCOMPARE(ShownText(), QStringLiteral("7"));
+        QCOMPARE(BoxTexts(), QStringList());
     }
 
-    void lAffichageFinitLaCaptureEtLesMenus() {
-        QWidget* captureDansLaBoite = Form1;
-        QWidget* menuDansLaBoite = Form1;
-        Observateur::Instance().pendantLaBoite = [&](MessageDialog&) {
-            captureDansLaBoite = QWidget::mouseGrabber();
-            menuDansLaBoite = QApplication::activePopupWidget();
+    void theDisplayEndsTheGrabAndTheMenus() {
+        QWidget* grabWhileBoxOpen = Form1;
+        QWidget* menuInTheBox = Form1;
+        Observer::Instance().whileBoxOpen = [&](MessageDialog&) {
+            grabWhileBoxOpen = QWidget::mouseGrabber();
+            menuInTheBox = QApplication::activePopupWidget();
         };
-        Touche("1")->grabMouse();
-        QCOMPARE(QWidget::mouseGrabber(), Touche("1"));
+        Key("1")->grabMouse();
+        QCOMPARE(QWidget::mouseGrabber(), Key("1"));
         Form1->PopupMenu1->popup(Form1->mapToGlobal(QPoint(10, 10)));
-        ATTENDRE_QUE(Form1->PopupMenu1->isVisible());
+        WAIT_UNTIL(Form1->PopupMenu1->isVisible());
         Application->ReportError(calc::ConversionError("x"));
-        QCOMPARE(TextesDesBoites(),
+        QCOMPARE(BoxTexts(),
                  QStringList{QStringLiteral("'x' n'est pas une valeur en virgule flottante correcte.")});
-        QCOMPARE(captureDansLaBoite, nullptr);
-        QCOMPARE(menuDansLaBoite, nullptr);
+        QCOMPARE(grabWhileBoxOpen, nullptr);
+        QCOMPARE(menuInTheBox, nullptr);
         QVERIFY(!Form1->PopupMenu1->isVisible());
     }
 
-    void toutLAffichageEstCite() {
+    void theWholeDisplayIsQuoted() {
         const QString long_(40000, u'x');
         QGuiApplication::clipboard()->setText(long_);
         Form1->EditChiffres->setFocus();
         QTest::keyClick(Form1->EditChiffres, Qt::Key_V, Qt::ControlModifier);
-        Touches("[+]");
-        QCOMPARE(TextesDesBoites(),
+        PressKeys("[+]");
+        QCOMPARE(BoxTexts(),
                  QStringList{QStringLiteral("'") + long_ + QStringLiteral("' n'est pas une valeur en virgule flottante correcte.")});
     }
 
     // Errors that are not the calculator's own are shown all the same.
-    void erreursDAutresSortes() {
-        DeranagerLEnvironnement();
-        Garder([] { throw std::runtime_error("panne"); });
-        QVERIFY(!calc::EnvironnementFlottantParDefaut());  // not a floating-point fault
-        Garder([] { throw 42; });
-        Garder([] { throw calc::EOverflow(); });
-        QVERIFY(calc::EnvironnementFlottantParDefaut());
-        QCOMPARE(TextesDesBoites(), (QStringList{QStringLiteral("panne."), QStringLiteral("Erreur inconnue."),
+    void otherKindsOfErrors() {
+        DisturbEnvironment();
+        RunGuarded([] { throw std::runtime_error("panne"); });
+        QVERIFY(!calc::FloatingPointEnvironmentIsDefault());  // not a floating-point fault
+        RunGuarded([] { throw 42; });
+        RunGuarded([] { throw calc::EOverflow(); });
+        QVERIFY(calc::FloatingPointEnvironmentIsDefault());
+        QCOMPARE(BoxTexts(), (QStringList{QStringLiteral("panne."), QStringLiteral("Erreur inconnue."),
                                                  QStringLiteral("Débordement en virgule flottante.")}));
     }
 };
 
-CALC_UI_TEST_MAIN(TestErreurs)
+CALC_UI_TEST_MAIN(TestErrors)
 #include "test_errors.moc"

@@ -19,19 +19,19 @@ Q_DECLARE_METATYPE(Qt::Key)
 
 namespace {
 
-void Appuyer(Qt::Key touche, Qt::KeyboardModifiers modificateurs = Qt::NoModifier) {
-    QTest::keyClick(Form1->windowHandle(), touche, modificateurs);
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Form1->windowHandle(), key, modifiers);
 }
 
-QString NomDuFocus() {
+QString FocusName() {
     QWidget* w = QApplication::focusWidget();
     return w != nullptr ? w->objectName() : QString();
 }
 
 // Counts clicks on every key of the window.
-class CompteurDeClics {
+class ClickCounter {
 public:
-    CompteurDeClics() {
+    ClickCounter() {
         for (KeyButton* t : Form1->findChildren<KeyButton*>())
             spies_.push_back(std::make_unique<QSignalSpy>(t, &QAbstractButton::clicked));
     }
@@ -45,11 +45,11 @@ private:
     std::vector<std::unique_ptr<QSignalSpy>> spies_;
 };
 
-void FermerLesMenus() {
+void CloseMenus() {
     while (QWidget* menu = QApplication::activePopupWidget()) menu->close();
 }
 
-const QStringList kOrdre = {"EditChiffres", "Button1",       "Button2",        "Button3",
+const QStringList kOrder = {"EditChiffres", "Button1",       "Button2",        "Button3",
                             "Button4",      "Button5",       "Button6",        "Button7",
                             "Button8",      "Button9",       "Button0",        "ButtonVirgule",
                             "ButtonResultat", "ButtonDiv",   "ButtonMult",     "ButtonMoins",
@@ -57,40 +57,40 @@ const QStringList kOrdre = {"EditChiffres", "Button1",       "Button2",        "
 
 }  // namespace
 
-class TestClavierSouris : public QObject {
+class TestKeyboardMouse : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(NouvelleFiche()); }
+    void init() { QVERIFY(NewForm()); }
     void cleanup() {
-        FermerLesMenus();
-        Observateur::Instance().pendantLaBoite = nullptr;
-        QCOMPARE(TextesDesBoites(), QStringList());
+        CloseMenus();
+        Observer::Instance().whileBoxOpen = nullptr;
+        QCOMPARE(BoxTexts(), QStringList());
     }
 
-    void tabulationFaitLeTour() {
-        QCOMPARE(NomDuFocus(), QStringLiteral("EditChiffres"));
-        QStringList vus;
-        for (qsizetype i = 0; i < kOrdre.size(); ++i) {
-            Appuyer(Qt::Key_Tab);
-            vus.append(NomDuFocus());
+    void tabGoesAllTheWayRound() {
+        QCOMPARE(FocusName(), QStringLiteral("EditChiffres"));
+        QStringList sightings;
+        for (qsizetype i = 0; i < kOrder.size(); ++i) {
+            Press(Qt::Key_Tab);
+            sightings.append(FocusName());
         }
-        QCOMPARE(vus, kOrdre.mid(1) + QStringList{kOrdre.first()});
+        QCOMPARE(sightings, kOrder.mid(1) + QStringList{kOrder.first()});
 
-        QStringList arriere;
-        for (qsizetype i = 0; i < kOrdre.size(); ++i) {
-            Appuyer(Qt::Key_Backtab, Qt::ShiftModifier);
-            arriere.append(NomDuFocus());
+        QStringList backward;
+        for (qsizetype i = 0; i < kOrder.size(); ++i) {
+            Press(Qt::Key_Backtab, Qt::ShiftModifier);
+            backward.append(FocusName());
         }
-        QStringList attendu = kOrdre;
-        std::reverse(attendu.begin(), attendu.end());
-        QCOMPARE(arriere, attendu);
+        QStringList expected = kOrder;
+        std::reverse(expected.begin(), expected.end());
+        QCOMPARE(backward, expected);
     }
 
-    void flechesEntreLesTouches_data() {
-        QTest::addColumn<QString>("depart");
-        QTest::addColumn<Qt::Key>("fleche");
-        QTest::addColumn<QString>("arrivee");
+    void arrowsMoveBetweenKeys_data() {
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<Qt::Key>("arrow");
+        QTest::addColumn<QString>("destination");
         QTest::newRow("right: next in tab order") << "Button5" << Qt::Key_Right << "Button6";
         QTest::newRow("down: next, not the key below") << "Button5" << Qt::Key_Down << "Button6";
         QTest::newRow("left: previous") << "Button5" << Qt::Key_Left << "Button4";
@@ -104,59 +104,59 @@ private slots:
         QTest::newRow("in the display, left") << "EditChiffres" << Qt::Key_Left << "EditChiffres";
     }
 
-    void flechesEntreLesTouches() {
-        QFETCH(QString, depart);
-        QFETCH(Qt::Key, fleche);
-        QFETCH(QString, arrivee);
+    void arrowsMoveBetweenKeys() {
+        QFETCH(QString, origin);
+        QFETCH(Qt::Key, arrow);
+        QFETCH(QString, destination);
         Form1->EditChiffres->Write("12");
-        Form1->findChild<QWidget*>(depart)->setFocus();
-        Appuyer(fleche);
-        QCOMPARE(NomDuFocus(), arrivee);
+        Form1->findChild<QWidget*>(origin)->setFocus();
+        Press(arrow);
+        QCOMPARE(FocusName(), destination);
     }
 
-    void espaceEtEntreeRepetentLaToucheCliquee() {
-        Cliquer(Touche("7"));
-        QCOMPARE(NomDuFocus(), QStringLiteral("Button7"));
-        Appuyer(Qt::Key_Space);
-        Appuyer(Qt::Key_Return);
-        Appuyer(Qt::Key_Enter);
-        QCOMPARE(Affichage(), QStringLiteral("7777"));
-        Appuyer(Qt::Key_Escape);
-        QCOMPARE(Affichage(), QStringLiteral("7777"));
-        QCOMPARE(NomDuFocus(), QStringLiteral("Button7"));
+    void spaceAndEnterRepeatTheClickedKey() {
+        Click(Key("7"));
+        QCOMPARE(FocusName(), QStringLiteral("Button7"));
+        Press(Qt::Key_Space);
+        Press(Qt::Key_Return);
+        Press(Qt::Key_Enter);
+        QCOMPARE(ShownText(), QStringLiteral("7777"));
+        Press(Qt::Key_Escape);
+        QCOMPARE(ShownText(), QStringLiteral("7777"));
+        QCOMPARE(FocusName(), QStringLiteral("Button7"));
 
-        Touches("[+][1][=]");
-        QCOMPARE(Affichage(), QStringLiteral("7778"));
-        Appuyer(Qt::Key_Return);
-        QCOMPARE(Affichage(), QStringLiteral("7779"));
-        Appuyer(Qt::Key_Space);
-        QCOMPARE(Affichage(), QStringLiteral("7780"));
+        PressKeys("[+][1][=]");
+        QCOMPARE(ShownText(), QStringLiteral("7778"));
+        Press(Qt::Key_Return);
+        QCOMPARE(ShownText(), QStringLiteral("7779"));
+        Press(Qt::Key_Space);
+        QCOMPARE(ShownText(), QStringLiteral("7780"));
     }
 
-    void uneToucheFocaliseeNePrendQueSesTouches() {
+    void aFocusedKeyTakesOnlyItsOwnKeys() {
         // No shortcut of the window's own: a digit typed on a focused key does nothing.
-        Cliquer(Touche("7"));
-        CompteurDeClics clics;
-        Appuyer(Qt::Key_5);
-        Appuyer(Qt::Key_Plus);
-        Appuyer(Qt::Key_Equal);
-        QCOMPARE(clics.Total(), 0);
-        QCOMPARE(Affichage(), QStringLiteral("7"));
+        Click(Key("7"));
+        ClickCounter clicks;
+        Press(Qt::Key_5);
+        Press(Qt::Key_Plus);
+        Press(Qt::Key_Equal);
+        QCOMPARE(clicks.Total(), 0);
+        QCOMPARE(ShownText(), QStringLiteral("7"));
     }
 
-    void entreeEtEchapDansLAffichageNeCliquentRien() {
-        Touches("[1][2]");
+    void enterAndEscapeInDisplayClickNothing() {
+        PressKeys("[1][2]");
         Form1->EditChiffres->setFocus();
-        CompteurDeClics clics;
-        for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) Appuyer(k);
-        QCOMPARE(clics.Total(), 0);
-        QCOMPARE(Affichage(), QStringLiteral("12"));
-        QCOMPARE(Moteur.ResultatAffiche, 0);
-        QCOMPARE(NomDuFocus(), QStringLiteral("EditChiffres"));
+        ClickCounter clicks;
+        for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) Press(k);
+        QCOMPARE(clicks.Total(), 0);
+        QCOMPARE(ShownText(), QStringLiteral("12"));
+        QCOMPARE(Engine.ResultatAffiche, 0);
+        QCOMPARE(FocusName(), QStringLiteral("EditChiffres"));
     }
 
-    void clicDroitOuvreLeMenuAuPointeur_data() {
-        QTest::addColumn<QString>("cible");
+    void rightClickOpensMenuAtPointer_data() {
+        QTest::addColumn<QString>("target");
         QTest::addColumn<QPoint>("point");  // in the target; null: its middle
         QTest::newRow("background") << "Form1" << QPoint(4, 340);
         QTest::newRow("Label1") << "Label1" << QPoint();
@@ -166,108 +166,108 @@ private slots:
         QTest::newRow("key Clear") << "ButtonEfface" << QPoint();
     }
 
-    void clicDroitOuvreLeMenuAuPointeur() {
-        QFETCH(QString, cible);
+    void rightClickOpensMenuAtPointer() {
+        QFETCH(QString, target);
         QFETCH(QPoint, point);
-        QWidget* w = cible == QLatin1String("Form1") ? Form1 : Form1->findChild<QWidget*>(cible);
+        QWidget* w = target == QLatin1String("Form1") ? Form1 : Form1->findChild<QWidget*>(target);
         if (point.isNull()) point = w->rect().center();
-        CliquerEn(w, point, Qt::RightButton);
-        ATTENDRE_QUE(Form1->PopupMenu1->isVisible());
+        ClickAt(w, point, Qt::RightButton);
+        WAIT_UNTIL(Form1->PopupMenu1->isVisible());
         QCOMPARE(Form1->PopupMenu1->pos(), w->mapToGlobal(point));
         // A right click does not take the focus from the display.
-        QCOMPARE(NomDuFocus(), QStringLiteral("EditChiffres"));
+        QCOMPARE(FocusName(), QStringLiteral("EditChiffres"));
         // Escape closes it with no effect.
         QTest::keyClick(Form1->PopupMenu1, Qt::Key_Escape);
         QVERIFY(!Form1->PopupMenu1->isVisible());
     }
 
-    void clicDroitSurLAffichage() {
-        Touche("4")->setFocus();
-        Cliquer(Form1->EditChiffres, Qt::RightButton);
-        ATTENDRE_QUE(QApplication::activePopupWidget() != nullptr);
+    void rightClickOnDisplay() {
+        Key("4")->setFocus();
+        Click(Form1->EditChiffres, Qt::RightButton);
+        WAIT_UNTIL(QApplication::activePopupWidget() != nullptr);
         QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("qt_edit_menu"));
         QVERIFY(!Form1->PopupMenu1->isVisible());
         QCOMPARE(Form1->EditChiffres, QApplication::focusWidget());
     }
 
-    void menuDemandeAuClavier() {
-        const QPoint coin = Form1->mapToGlobal(QPoint(0, 0));
+    void menuRequestedFromTheKeyboard() {
+        const QPoint corner = Form1->mapToGlobal(QPoint(0, 0));
         // Shift+F10 on a key.
-        Cliquer(Touche("8"));
-        Appuyer(Qt::Key_F10, Qt::ShiftModifier);
-        ATTENDRE_QUE(Form1->PopupMenu1->isVisible());
-        QCOMPARE(Form1->PopupMenu1->pos(), coin);
-        FermerLesMenus();
+        Click(Key("8"));
+        Press(Qt::Key_F10, Qt::ShiftModifier);
+        WAIT_UNTIL(Form1->PopupMenu1->isVisible());
+        QCOMPARE(Form1->PopupMenu1->pos(), corner);
+        CloseMenus();
 
         // The menu key: the platform turns it into a keyboard context menu
         // request to the focused control, which the key passes on.
-        Touche("x")->setFocus();
-        QContextMenuEvent demande(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                                  Touche("x")->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(Touche("x"), &demande);
-        ATTENDRE_QUE(Form1->PopupMenu1->isVisible());
-        QCOMPARE(Form1->PopupMenu1->pos(), coin);
-        FermerLesMenus();
+        Key("x")->setFocus();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                  Key("x")->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(Key("x"), &request);
+        WAIT_UNTIL(Form1->PopupMenu1->isVisible());
+        QCOMPARE(Form1->PopupMenu1->pos(), corner);
+        CloseMenus();
 
         // Shift+F10 in the display opens the display's own menu.
         Form1->EditChiffres->setFocus();
-        Appuyer(Qt::Key_F10, Qt::ShiftModifier);
-        ATTENDRE_QUE(QApplication::activePopupWidget() != nullptr);
+        Press(Qt::Key_F10, Qt::ShiftModifier);
+        WAIT_UNTIL(QApplication::activePopupWidget() != nullptr);
         QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("qt_edit_menu"));
         QVERIFY(!Form1->PopupMenu1->isVisible());
     }
 
-    void aProposAvecLUnOuLAutreBouton_data() {
-        QTest::addColumn<Qt::MouseButton>("bouton");
+    void aboutWithEitherButton_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
         QTest::newRow("left button") << Qt::LeftButton;
         QTest::newRow("right button") << Qt::RightButton;
     }
 
-    void aProposAvecLUnOuLAutreBouton() {
-        QFETCH(Qt::MouseButton, bouton);
-        Touches("[1][2][+][3]");
-        Cliquer(Touche("5"));
-        const double nombre1 = Moteur.Nombre1;
-        const double nombre2 = Moteur.Nombre2;
+    void aboutWithEitherButton() {
+        QFETCH(Qt::MouseButton, button);
+        PressKeys("[1][2][+][3]");
+        Click(Key("5"));
+        const double nombre1 = Engine.Nombre1;
+        const double nombre2 = Engine.Nombre2;
 
-        bool desactivee = false;
-        bool cliquee = false;
-        Observateur::Instance().pendantLaBoite = [&](MessageDialog&) {
-            desactivee = !Form1->isEnabled();
+        bool disabled = false;
+        bool clicked = false;
+        Observer::Instance().whileBoxOpen = [&](MessageDialog&) {
+            disabled = !Form1->isEnabled();
             // Clicks on the keys do nothing while the box is open.
-            QTest::mouseClick(Touche("9"), Qt::LeftButton);
-            cliquee = Affichage() != QStringLiteral("35");
+            QTest::mouseClick(Key("9"), Qt::LeftButton);
+            clicked = ShownText() != QStringLiteral("35");
         };
-        CliquerEn(Touche("2"), QPoint(4, 4), Qt::RightButton);
-        ATTENDRE_QUE(Form1->PopupMenu1->isVisible());
+        ClickAt(Key("2"), QPoint(4, 4), Qt::RightButton);
+        WAIT_UNTIL(Form1->PopupMenu1->isVisible());
         QMenu* menu = Form1->PopupMenu1;
-        QTest::mouseClick(menu->windowHandle(), bouton, {},
+        QTest::mouseClick(menu->windowHandle(), button, {},
                           menu->actionGeometry(Form1->proposde1).center());
 
-        const QList<BoiteVue> boites = Observateur::Instance().Prendre();
-        QCOMPARE(boites.size(), 1);
-        const BoiteVue& b = boites.first();
-        QCOMPARE(b.titre, QStringLiteral("À propos de..."));
-        QCOMPARE(b.texte, QStringLiteral("Un programme de Zelvor    ") +
-                              QString::fromUtf8(kAdresseAuteur) + QStringLiteral(" "));
-        QCOMPARE(b.icone, QMessageBox::Information);
-        QCOMPARE(b.boutons.size(), 1);
-        QCOMPARE(QString(b.boutons.first()).remove(u'&'), QStringLiteral("OK"));
-        QVERIFY(desactivee);
-        QVERIFY(!cliquee);
+        const QList<SeenBox> boxes = Observer::Instance().Take();
+        QCOMPARE(boxes.size(), 1);
+        const SeenBox& b = boxes.first();
+        QCOMPARE(b.title, QStringLiteral("À propos de..."));
+        QCOMPARE(b.text, QStringLiteral("Un programme de Zelvor    ") +
+                              QString::fromUtf8(kAuthorAddress) + QStringLiteral(" "));
+        QCOMPARE(b.icon, QMessageBox::Information);
+        QCOMPARE(b.buttons.size(), 1);
+        QCOMPARE(QString(b.buttons.first()).remove(u'&'), QStringLiteral("OK"));
+        QVERIFY(disabled);
+        QVERIFY(!clicked);
 
         // Nothing else changed, and the window is back in charge.
         QVERIFY(Form1->isEnabled());
-        ATTENDRE_EGAL(QApplication::activeWindow(), Form1);
-        QCOMPARE(NomDuFocus(), QStringLiteral("Button5"));
-        QCOMPARE(Affichage(), QStringLiteral("35"));
-        QCOMPARE(Moteur.Nombre1, nombre1);
-        QCOMPARE(Moteur.Nombre2, nombre2);
-        QCOMPARE(QString::fromStdString(Moteur.Operateur), QStringLiteral("+"));
-        Touches("[=]");
-        QCOMPARE(Affichage(), QStringLiteral("47"));
+        WAIT_UNTIL_EQUAL(QApplication::activeWindow(), Form1);
+        QCOMPARE(FocusName(), QStringLiteral("Button5"));
+        QCOMPARE(ShownText(), QStringLiteral("35"));
+        QCOMPARE(Engine.Nombre1, nombre1);
+        QCOMPARE(Engine.Nombre2, nombre2);
+        QCOMPARE(QString::fromStdString(Engine.Operateur), QStringLiteral("+"));
+        PressKeys("[=]");
+        QCOMPARE(ShownText(), QStringLiteral("47"));
     }
 };
 
-CALC_UI_TEST_MAIN(TestClavierSouris)
+CALC_UI_TEST_MAIN(TestKeyboardMouse)
 #include "test_keyboard_mouse.moc"

@@ -20,38 +20,38 @@
 
 namespace {
 
-DisplayEdit* Champ() { return Form1->EditChiffres; }
-AnnonceAffichage* Annonce() { return Champ()->findChild<AnnonceAffichage*>(); }
+DisplayEdit* Field() { return Form1->EditChiffres; }
+DisplayAnnouncement* Announcement() { return Field()->findChild<DisplayAnnouncement*>(); }
 
-QAccessibleTextInterface* TexteDuChamp() {
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Champ());
+QAccessibleTextInterface* FieldText() {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Field());
     return iface != nullptr ? iface->textInterface() : nullptr;
 }
 
 // Clicks each key of "[7][+]..." and lets the queued announcement of each go
 // out before the next, as between two clicks of the user.
-void ToucheParTouche(const QString& suite) {
+void KeyByKey(const QString& suite) {
     qsizetype i = 0;
     while ((i = suite.indexOf(u'[', i)) >= 0) {
-        const qsizetype fin = suite.indexOf(u']', i + 1);
-        Touches(suite.mid(i, fin - i + 1));
+        const qsizetype end = suite.indexOf(u']', i + 1);
+        PressKeys(suite.mid(i, end - i + 1));
         QCoreApplication::processEvents();
-        i = fin + 1;
+        i = end + 1;
     }
 }
 
 }  // namespace
 
-class TestLecteurEcran : public QObject {
+class TestScreenReader : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(NouvelleFiche()); }
-    void cleanup() { TextesDesBoites(); }
+    void init() { QVERIFY(NewForm()); }
+    void cleanup() { BoxTexts(); }
 
-    void chaqueChangementParUneToucheEstAnnonce_data() {
-        QTest::addColumn<QString>("touches");
-        QTest::addColumn<QStringList>("annonces");
+    void everyChangeByAKeyIsAnnounced_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("announcements");
         QTest::newRow("[7][+][5][=]") << "[7][+][5][=]" << QStringList{"7", "vide", "5", "12"};
         // The digit after a result empties the display, then writes: one announcement.
         QTest::newRow("[1][2][=][3]") << "[1][2][=][3]" << QStringList{"1", "12", "3"};
@@ -61,71 +61,71 @@ private slots:
         // Keys that leave the text as it was say nothing.
         QTest::newRow("[Clear][CE][=]") << "[Clear][CE][=]" << QStringList{};
     }
-    void chaqueChangementParUneToucheEstAnnonce() {
-        QFETCH(QString, touches);
-        QFETCH(QStringList, annonces);
-        QVERIFY(Annonce() != nullptr);
-        QSignalSpy spy(Annonce(), &AnnonceAffichage::Annoncee);
-        ToucheParTouche(touches);
-        QStringList dites;
-        for (const QList<QVariant>& appel : spy) dites << appel.at(0).toString();
-        QCOMPARE(dites, annonces);
+    void everyChangeByAKeyIsAnnounced() {
+        QFETCH(QString, keys);
+        QFETCH(QStringList, announcements);
+        QVERIFY(Announcement() != nullptr);
+        QSignalSpy spy(Announcement(), &DisplayAnnouncement::Announced);
+        KeyByKey(keys);
+        QStringList said;
+        for (const QList<QVariant>& call : spy) said << call.at(0).toString();
+        QCOMPARE(said, announcements);
         QVERIFY(qobject_cast<KeyButton*>(QApplication::focusWidget()) != nullptr);
-        if (!annonces.isEmpty()) QCOMPARE(Annonce()->Derniere(), annonces.last());
+        if (!announcements.isEmpty()) QCOMPARE(Announcement()->Last(), announcements.last());
     }
 
     // The reader's own echo speaks what the user types.
-    void taperDansLAffichageNAnnonceRien() {
-        QSignalSpy spy(Annonce(), &AnnonceAffichage::Annoncee);
-        Champ()->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(Champ(), "12,5");
+    void typingInTheDisplayAnnouncesNothing() {
+        QSignalSpy spy(Announcement(), &DisplayAnnouncement::Announced);
+        Field()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(Field(), "12,5");
         QCoreApplication::processEvents();
-        QCOMPARE(Champ()->text(), QStringLiteral("12,5"));
+        QCOMPARE(Field()->text(), QStringLiteral("12,5"));
         QCOMPARE(spy.count(), 0);
     }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // Before Qt 6.8 the announcement is a notification named by its text.
-    void laNotificationPorteLAnnonce() {
-        ToucheParTouche("[4][2]");
-        QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(Annonce());
+    void theNotificationCarriesTheAnnouncement() {
+        KeyByKey("[4][2]");
+        QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(Announcement());
         QVERIFY(notification != nullptr);
         QCOMPARE(notification->role(), QAccessible::Notification);
         QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("42"));
-        QCOMPARE(notification->parent()->object(), Champ());
+        QCOMPARE(notification->parent()->object(), Field());
         QVERIFY(!notification->state().focusable);
     }
 #endif
 
     // Whatever the offset, its end included, the run is the whole line: a
     // reader that builds the line from runs reads it whole.
-    void lAffichageEstUneSeuleSuiteDAttributs_data() {
-        QTest::addColumn<QString>("texte");
+    void theDisplayIsOneAttributeRun_data() {
+        QTest::addColumn<QString>("text");
         for (const char* t : {"12", "Math. error", "0,", "", "-1,5E-10"}) QTest::newRow(t) << QString::fromLatin1(t);
     }
-    void lAffichageEstUneSeuleSuiteDAttributs() {
-        QFETCH(QString, texte);
-        Champ()->Write(texte.toStdString());
-        QAccessibleTextInterface* t = TexteDuChamp();
+    void theDisplayIsOneAttributeRun() {
+        QFETCH(QString, text);
+        Field()->Write(text.toStdString());
+        QAccessibleTextInterface* t = FieldText();
         QVERIFY(t != nullptr);
-        const int n = static_cast<int>(texte.size());
+        const int n = static_cast<int>(text.size());
         QCOMPARE(t->characterCount(), n);
-        QCOMPARE(t->text(0, n), texte);
+        QCOMPARE(t->text(0, n), text);
         for (int offset = 0; offset <= n; ++offset) {
-            int debut = -9;
-            int fin = -9;
-            t->attributes(offset, &debut, &fin);
-            QCOMPARE(debut, 0);
-            QCOMPARE(fin, n);
-            QCOMPARE(t->textAtOffset(offset, QAccessible::LineBoundary, &debut, &fin), texte);
-            QCOMPARE(debut, 0);
-            QCOMPARE(fin, n);
+            int start = -9;
+            int end = -9;
+            t->attributes(offset, &start, &end);
+            QCOMPARE(start, 0);
+            QCOMPARE(end, n);
+            QCOMPARE(t->textAtOffset(offset, QAccessible::LineBoundary, &start, &end), text);
+            QCOMPARE(start, 0);
+            QCOMPARE(end, n);
         }
     }
 
-    void lesMotsEtLesCaracteresDeLAffichage() {
-        Champ()->Write("Math. error");
-        QAccessibleTextInterface* t = TexteDuChamp();
+    void theWordsAndCharactersOfTheDisplay() {
+        Field()->Write("Math. error");
+        QAccessibleTextInterface* t = FieldText();
         int d = -9;
         int f = -9;
         QCOMPARE(t->textAtOffset(2, QAccessible::WordBoundary, &d, &f), QStringLiteral("Math. "));
@@ -139,49 +139,49 @@ private slots:
 
     // The selection the field makes on entry, and the one it keeps hidden
     // while a key has the focus, are not told; one the user makes is.
-    void laSelectionDiteEstCelleDeLUtilisateur() {
-        Champ()->Write("123");
-        QAccessibleTextInterface* t = TexteDuChamp();
-        Touche("CE")->setFocus();
-        QTest::keyClick(Touche("CE"), Qt::Key_Tab);
-        QVERIFY(Champ()->hasFocus());
-        QCOMPARE(Champ()->selectedText(), QStringLiteral("123"));
+    void theSpokenSelectionIsTheUsers() {
+        Field()->Write("123");
+        QAccessibleTextInterface* t = FieldText();
+        Key("CE")->setFocus();
+        QTest::keyClick(Key("CE"), Qt::Key_Tab);
+        QVERIFY(Field()->hasFocus());
+        QCOMPARE(Field()->selectedText(), QStringLiteral("123"));
         QCOMPARE(t->selectionCount(), 0);
 
-        QTest::keyClick(Champ(), Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(Field(), Qt::Key_Left, Qt::ShiftModifier);
         QCOMPARE(t->selectionCount(), 1);
         int d = -9;
         int f = -9;
         t->selection(0, &d, &f);
-        QCOMPARE(Champ()->selectedText(), QStringLiteral("12"));
+        QCOMPARE(Field()->selectedText(), QStringLiteral("12"));
         QCOMPARE(std::make_pair(d, f), std::make_pair(0, 2));
 
-        Touche("1")->setFocus();
-        QCOMPARE(Champ()->selectedText(), QStringLiteral("12"));  // kept, hidden
+        Key("1")->setFocus();
+        QCOMPARE(Field()->selectedText(), QStringLiteral("12"));  // kept, hidden
         QCOMPARE(t->selectionCount(), 0);
         t->selection(0, &d, &f);
         QCOMPARE(std::make_pair(d, f), std::make_pair(0, 0));
     }
 
-    void leMenuSOuvreSurSonElement() {
-        for (const auto raison : {QContextMenuEvent::Keyboard, QContextMenuEvent::Mouse}) {
-            QContextMenuEvent demande(raison, QPoint(5, 5), Form1->mapToGlobal(QPoint(5, 5)));
-            QCoreApplication::sendEvent(Form1, &demande);
-            ATTENDRE_QUE(Form1->PopupMenu1->isVisible());
+    void theMenuOpensOnItsItem() {
+        for (const auto reason : {QContextMenuEvent::Keyboard, QContextMenuEvent::Mouse}) {
+            QContextMenuEvent request(reason, QPoint(5, 5), Form1->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(Form1, &request);
+            WAIT_UNTIL(Form1->PopupMenu1->isVisible());
             QCOMPARE(Form1->PopupMenu1->activeAction(), Form1->proposde1);
             Form1->PopupMenu1->close();
-            ATTENDRE_QUE(!Form1->PopupMenu1->isVisible());
+            WAIT_UNTIL(!Form1->PopupMenu1->isVisible());
         }
     }
 
-    void leBoutonOKEstDecritParLeMessage() {
-        MessageDialog boite(QStringLiteral("Division par zéro en virgule flottante."), QStringLiteral("x"),
+    void theOkButtonIsDescribedByTheMessage() {
+        MessageDialog box(QStringLiteral("Division par zéro en virgule flottante."), QStringLiteral("x"),
                             QMessageBox::Critical, nullptr);
-        QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(boite.BoutonOK());
+        QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(box.OkButton());
         QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("OK"));
         QCOMPARE(ok->text(QAccessible::Description), QStringLiteral("Division par zéro en virgule flottante."));
     }
 };
 
-CALC_UI_TEST_MAIN(TestLecteurEcran)
+CALC_UI_TEST_MAIN(TestScreenReader)
 #include "test_screen_reader.moc"

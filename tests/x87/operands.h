@@ -12,47 +12,47 @@ namespace x87test {
 
 using calc::Extended;
 
-class Operandes {
+class Operands {
 public:
-    explicit Operandes(std::uint64_t graine) : alea_(graine) {}
+    explicit Operands(std::uint64_t seed) : rng_(seed) {}
 
     // One operand: any bit pattern, zeros, extended denormals and
     // pseudo-denormals, the smallest normals, the largest finite values,
     // the band above DBL_MAX, doubles, small integers, the double's
     // underflow range, infinities, NaNs and unnormals.
-    Extended Un();
+    Extended One();
 
     // Two operands for + - x /: independent, close to each other
     // (cancellation), results aimed at overflow, underflow and the
     // denormals, exact ties of products and sums, quotients by powers of two
     // that end in the denormals.
-    std::pair<Extended, Extended> Paire();
+    std::pair<Extended, Extended> Pair();
 
     // Values near integers, exact halves among them, for the rounding to an
     // integer.
-    Extended PresDEntier();
+    Extended NearInteger();
 
     // Values near the rounding points of a double: exact ties, the band
     // above DBL_MAX, the double's subnormals and smallest normal.
-    Extended PresDeDouble();
+    Extended NearDouble();
 
     // Any 64-bit integer, small ones and the extremes often.
-    std::int64_t Entier();
+    std::int64_t Integer();
 
-    std::uint64_t Bits() { return alea_(); }
-    int Entre(int bas, int haut) { return bas + static_cast<int>(alea_() % static_cast<std::uint64_t>(haut - bas + 1)); }
+    std::uint64_t Bits() { return rng_(); }
+    int Between(int low, int high) { return low + static_cast<int>(rng_() % static_cast<std::uint64_t>(high - low + 1)); }
 
 private:
-    bool Pile() { return (alea_() & 1) != 0; }
-    std::uint64_t Normalise() { return alea_() | Extended::kBitEntier; }
-    Extended Normal(int exposantBinaire, std::uint64_t sig) {
-        return Extended::Champs(Pile(), static_cast<std::uint16_t>(exposantBinaire + Extended::kBiais), sig);
+    bool Heads() { return (rng_() & 1) != 0; }
+    std::uint64_t Normalized() { return rng_() | Extended::kIntegerBit; }
+    Extended Normal(int binaryExponent, std::uint64_t sig) {
+        return Extended::FromFields(Heads(), static_cast<std::uint16_t>(binaryExponent + Extended::kBias), sig);
     }
-    std::pair<Extended, Extended> ProduitEgalite();
-    std::pair<Extended, Extended> SommeEgalite();
-    std::pair<Extended, Extended> VersLesLimites();
+    std::pair<Extended, Extended> ProductTie();
+    std::pair<Extended, Extended> SumTie();
+    std::pair<Extended, Extended> TowardTheLimits();
 
-    std::mt19937_64 alea_;
+    std::mt19937_64 rng_;
 };
 
 }  // namespace x87test

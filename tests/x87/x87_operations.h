@@ -21,192 +21,192 @@
 namespace x87 {
 
 using calc::Extended;
-using calc::Fautes;
+using calc::Faults;
 
 // Flags compared with the type's faults: invalid, zero divide, overflow,
 // underflow, inexact. The denormal-operand flag (0x02) is not a fault of the
 // type: the engine's settings never trap on it, and no result depends on it.
-inline constexpr Fautes kFautesComparees = 0x3D;
+inline constexpr Faults kComparedFaults = 0x3D;
 
-struct Sortie {
-    Extended valeur;
-    Fautes fautes;
+struct Output {
+    Extended value;
+    Faults faults;
 };
 
-struct Valeur80 {
-    std::uint64_t significande;
-    std::uint16_t signeExposant;
+struct Value80 {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
 };
 
-inline Valeur80 VersMemoire(Extended x) {
-    return {x.Significande(), static_cast<std::uint16_t>(x.Exposant() | (x.Negatif() ? 0x8000 : 0))};
+inline Value80 ToMemory(Extended x) {
+    return {x.Significand(), static_cast<std::uint16_t>(x.Exponent() | (x.Negative() ? 0x8000 : 0))};
 }
 
-inline Extended DepuisMemoire(const Valeur80& v) {
-    return Extended::Champs((v.signeExposant & 0x8000) != 0, static_cast<std::uint16_t>(v.signeExposant & 0x7FFF),
-                            v.significande);
+inline Extended FromMemory(const Value80& v) {
+    return Extended::FromFields((v.signExponent & 0x8000) != 0, static_cast<std::uint16_t>(v.signExponent & 0x7FFF),
+                            v.significand);
 }
 
-inline long double VersLongDouble(Extended x) {
-    const Valeur80 v = VersMemoire(x);
-    unsigned char octets[sizeof(long double)] = {};
-    std::memcpy(octets, &v.significande, 8);
-    std::memcpy(octets + 8, &v.signeExposant, 2);
+inline long double ToLongDouble(Extended x) {
+    const Value80 v = ToMemory(x);
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &v.significand, 8);
+    std::memcpy(bytes + 8, &v.signExponent, 2);
     long double r;
-    std::memcpy(&r, octets, sizeof r);
+    std::memcpy(&r, bytes, sizeof r);
     return r;
 }
 
-inline Extended DepuisLongDouble(long double x) {
-    unsigned char octets[sizeof(long double)];
-    std::memcpy(octets, &x, sizeof x);
-    Valeur80 v;
-    std::memcpy(&v.significande, octets, 8);
-    std::memcpy(&v.signeExposant, octets + 8, 2);
-    return DepuisMemoire(v);
+inline Extended FromLongDouble(long double x) {
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &x, sizeof x);
+    Value80 v;
+    std::memcpy(&v.significand, bytes, 8);
+    std::memcpy(&v.signExponent, bytes + 8, 2);
+    return FromMemory(v);
 }
 
 // "-0x7fff:c000000000000000": the fields as stored, readable for any encoding.
-inline std::string Champs(Extended x) {
-    char texte[32];
-    std::snprintf(texte, sizeof texte, "%s0x%04x:%016llx", x.Negatif() ? "-" : "+", static_cast<unsigned>(x.Exposant()),
-                  static_cast<unsigned long long>(x.Significande()));
-    return texte;
+inline std::string FromFields(Extended x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s0x%04x:%016llx", x.Negative() ? "-" : "+", static_cast<unsigned>(x.Exponent()),
+                  static_cast<unsigned long long>(x.Significand()));
+    return text;
 }
 
-#define X87_AVANT "fnstcw %[sauve]\n\tfnclex\n\tfldcw %[defaut]\n\t"
-#define X87_APRES "fnstsw %[etat]\n\tfldcw %[sauve]\n\t"
-#define X87_PILE "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)"
+#define X87_BEFORE "fnstcw %[saved]\n\tfnclex\n\tfldcw %[defaultWord]\n\t"
+#define X87_AFTER "fnstsw %[state]\n\tfldcw %[saved]\n\t"
+#define X87_STACK "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)"
 
 namespace detail {
-inline const std::uint16_t kMotControle = 0x037F;
+inline const std::uint16_t kControlWord = 0x037F;
 }
 
-enum class Operation { Plus, Moins, Fois, Divise };
+enum class Operation { Plus, Moins, Times, Div };
 
-inline Sortie Binaire(Operation op, Extended a, Extended b) {
-    const Valeur80 x = VersMemoire(a), y = VersMemoire(b);
-    Valeur80 r;
-    std::uint16_t etat, sauve;
+inline Output Binary(Operation op, Extended a, Extended b) {
+    const Value80 x = ToMemory(a), y = ToMemory(b);
+    Value80 r;
+    std::uint16_t state, saved;
     // st(0) = a, st(1) = b, then st(0) = st(0) op st(1).
     switch (op) {
     case Operation::Plus:
-        __asm__ volatile(X87_AVANT "fldt %[y]\n\tfldt %[x]\n\tfadd %%st(1), %%st\n\tfstpt %[r]\n\tfstp %%st(0)\n\t" X87_APRES
-                         : [r] "=m"(r), [etat] "=m"(etat), [sauve] "=m"(sauve)
-                         : [x] "m"(x), [y] "m"(y), [defaut] "m"(detail::kMotControle)
-                         : X87_PILE);
+        __asm__ volatile(X87_BEFORE "fldt %[y]\n\tfldt %[x]\n\tfadd %%st(1), %%st\n\tfstpt %[r]\n\tfstp %%st(0)\n\t" X87_AFTER
+                         : [r] "=m"(r), [state] "=m"(state), [saved] "=m"(saved)
+                         : [x] "m"(x), [y] "m"(y), [defaultWord] "m"(detail::kControlWord)
+                         : X87_STACK);
         break;
     case Operation::Moins:
-        __asm__ volatile(X87_AVANT "fldt %[y]\n\tfldt %[x]\n\tfsub %%st(1), %%st\n\tfstpt %[r]\n\tfstp %%st(0)\n\t" X87_APRES
-                         : [r] "=m"(r), [etat] "=m"(etat), [sauve] "=m"(sauve)
-                         : [x] "m"(x), [y] "m"(y), [defaut] "m"(detail::kMotControle)
-                         : X87_PILE);
+        __asm__ volatile(X87_BEFORE "fldt %[y]\n\tfldt %[x]\n\tfsub %%st(1), %%st\n\tfstpt %[r]\n\tfstp %%st(0)\n\t" X87_AFTER
+                         : [r] "=m"(r), [state] "=m"(state), [saved] "=m"(saved)
+                         : [x] "m"(x), [y] "m"(y), [defaultWord] "m"(detail::kControlWord)
+                         : X87_STACK);
         break;
-    case Operation::Fois:
-        __asm__ volatile(X87_AVANT "fldt %[y]\n\tfldt %[x]\n\tfmul %%st(1), %%st\n\tfstpt %[r]\n\tfstp %%st(0)\n\t" X87_APRES
-                         : [r] "=m"(r), [etat] "=m"(etat), [sauve] "=m"(sauve)
-                         : [x] "m"(x), [y] "m"(y), [defaut] "m"(detail::kMotControle)
-                         : X87_PILE);
+    case Operation::Times:
+        __asm__ volatile(X87_BEFORE "fldt %[y]\n\tfldt %[x]\n\tfmul %%st(1), %%st\n\tfstpt %[r]\n\tfstp %%st(0)\n\t" X87_AFTER
+                         : [r] "=m"(r), [state] "=m"(state), [saved] "=m"(saved)
+                         : [x] "m"(x), [y] "m"(y), [defaultWord] "m"(detail::kControlWord)
+                         : X87_STACK);
         break;
-    case Operation::Divise:
-        __asm__ volatile(X87_AVANT "fldt %[y]\n\tfldt %[x]\n\tfdiv %%st(1), %%st\n\tfstpt %[r]\n\tfstp %%st(0)\n\t" X87_APRES
-                         : [r] "=m"(r), [etat] "=m"(etat), [sauve] "=m"(sauve)
-                         : [x] "m"(x), [y] "m"(y), [defaut] "m"(detail::kMotControle)
-                         : X87_PILE);
+    case Operation::Div:
+        __asm__ volatile(X87_BEFORE "fldt %[y]\n\tfldt %[x]\n\tfdiv %%st(1), %%st\n\tfstpt %[r]\n\tfstp %%st(0)\n\t" X87_AFTER
+                         : [r] "=m"(r), [state] "=m"(state), [saved] "=m"(saved)
+                         : [x] "m"(x), [y] "m"(y), [defaultWord] "m"(detail::kControlWord)
+                         : X87_STACK);
         break;
     }
-    return {DepuisMemoire(r), static_cast<Fautes>(etat & kFautesComparees)};
+    return {FromMemory(r), static_cast<Faults>(state & kComparedFaults)};
 }
 
 // frndint
-inline Sortie ArrondirEntier(Extended a) {
-    const Valeur80 x = VersMemoire(a);
-    Valeur80 r;
-    std::uint16_t etat, sauve;
-    __asm__ volatile(X87_AVANT "fldt %[x]\n\tfrndint\n\tfstpt %[r]\n\t" X87_APRES
-                     : [r] "=m"(r), [etat] "=m"(etat), [sauve] "=m"(sauve)
-                     : [x] "m"(x), [defaut] "m"(detail::kMotControle)
-                     : X87_PILE);
-    return {DepuisMemoire(r), static_cast<Fautes>(etat & kFautesComparees)};
+inline Output RoundToInteger(Extended a) {
+    const Value80 x = ToMemory(a);
+    Value80 r;
+    std::uint16_t state, saved;
+    __asm__ volatile(X87_BEFORE "fldt %[x]\n\tfrndint\n\tfstpt %[r]\n\t" X87_AFTER
+                     : [r] "=m"(r), [state] "=m"(state), [saved] "=m"(saved)
+                     : [x] "m"(x), [defaultWord] "m"(detail::kControlWord)
+                     : X87_STACK);
+    return {FromMemory(r), static_cast<Faults>(state & kComparedFaults)};
 }
 
 // fchs
-inline Sortie Opposer(Extended a) {
-    const Valeur80 x = VersMemoire(a);
-    Valeur80 r;
-    std::uint16_t etat, sauve;
-    __asm__ volatile(X87_AVANT "fldt %[x]\n\tfchs\n\tfstpt %[r]\n\t" X87_APRES
-                     : [r] "=m"(r), [etat] "=m"(etat), [sauve] "=m"(sauve)
-                     : [x] "m"(x), [defaut] "m"(detail::kMotControle)
-                     : X87_PILE);
-    return {DepuisMemoire(r), static_cast<Fautes>(etat & kFautesComparees)};
+inline Output Negate(Extended a) {
+    const Value80 x = ToMemory(a);
+    Value80 r;
+    std::uint16_t state, saved;
+    __asm__ volatile(X87_BEFORE "fldt %[x]\n\tfchs\n\tfstpt %[r]\n\t" X87_AFTER
+                     : [r] "=m"(r), [state] "=m"(state), [saved] "=m"(saved)
+                     : [x] "m"(x), [defaultWord] "m"(detail::kControlWord)
+                     : X87_STACK);
+    return {FromMemory(r), static_cast<Faults>(state & kComparedFaults)};
 }
 
-struct SortieDouble {
+struct DoubleOutput {
     std::uint64_t bits;
-    Fautes fautes;
+    Faults faults;
 };
 
 // fstp m64
-inline SortieDouble VersDouble(Extended a) {
-    const Valeur80 x = VersMemoire(a);
+inline DoubleOutput ToDouble(Extended a) {
+    const Value80 x = ToMemory(a);
     std::uint64_t r;
-    std::uint16_t etat, sauve;
-    __asm__ volatile(X87_AVANT "fldt %[x]\n\tfstpl %[r]\n\t" X87_APRES
-                     : [r] "=m"(r), [etat] "=m"(etat), [sauve] "=m"(sauve)
-                     : [x] "m"(x), [defaut] "m"(detail::kMotControle)
-                     : X87_PILE);
-    return {r, static_cast<Fautes>(etat & kFautesComparees)};
+    std::uint16_t state, saved;
+    __asm__ volatile(X87_BEFORE "fldt %[x]\n\tfstpl %[r]\n\t" X87_AFTER
+                     : [r] "=m"(r), [state] "=m"(state), [saved] "=m"(saved)
+                     : [x] "m"(x), [defaultWord] "m"(detail::kControlWord)
+                     : X87_STACK);
+    return {r, static_cast<Faults>(state & kComparedFaults)};
 }
 
 // fld m64
-inline Sortie DepuisDouble(std::uint64_t bits) {
-    Valeur80 r;
-    std::uint16_t etat, sauve;
-    __asm__ volatile(X87_AVANT "fldl %[x]\n\tfstpt %[r]\n\t" X87_APRES
-                     : [r] "=m"(r), [etat] "=m"(etat), [sauve] "=m"(sauve)
-                     : [x] "m"(bits), [defaut] "m"(detail::kMotControle)
-                     : X87_PILE);
-    return {DepuisMemoire(r), static_cast<Fautes>(etat & kFautesComparees)};
+inline Output FromDouble(std::uint64_t bits) {
+    Value80 r;
+    std::uint16_t state, saved;
+    __asm__ volatile(X87_BEFORE "fldl %[x]\n\tfstpt %[r]\n\t" X87_AFTER
+                     : [r] "=m"(r), [state] "=m"(state), [saved] "=m"(saved)
+                     : [x] "m"(bits), [defaultWord] "m"(detail::kControlWord)
+                     : X87_STACK);
+    return {FromMemory(r), static_cast<Faults>(state & kComparedFaults)};
 }
 
 // fild m64
-inline Sortie DepuisEntier(std::int64_t n) {
-    Valeur80 r;
-    std::uint16_t etat, sauve;
-    __asm__ volatile(X87_AVANT "fildq %[x]\n\tfstpt %[r]\n\t" X87_APRES
-                     : [r] "=m"(r), [etat] "=m"(etat), [sauve] "=m"(sauve)
-                     : [x] "m"(n), [defaut] "m"(detail::kMotControle)
-                     : X87_PILE);
-    return {DepuisMemoire(r), static_cast<Fautes>(etat & kFautesComparees)};
+inline Output FromInteger(std::int64_t n) {
+    Value80 r;
+    std::uint16_t state, saved;
+    __asm__ volatile(X87_BEFORE "fildq %[x]\n\tfstpt %[r]\n\t" X87_AFTER
+                     : [r] "=m"(r), [state] "=m"(state), [saved] "=m"(saved)
+                     : [x] "m"(n), [defaultWord] "m"(detail::kControlWord)
+                     : X87_STACK);
+    return {FromMemory(r), static_cast<Faults>(state & kComparedFaults)};
 }
 
-enum class Ordre { Inferieur, Egal, Superieur, NonOrdonne };
+enum class Order { Less, Equal, Greater, Unordered };
 
-struct SortieComparaison {
-    Ordre ordre;
-    Fautes fautes;
+struct ComparisonOutput {
+    Order order;
+    Faults faults;
 };
 
 // fucompp: a against b, condition codes C3 (0x4000), C2 (0x400), C0 (0x100).
-inline SortieComparaison Comparer(Extended a, Extended b) {
-    const Valeur80 x = VersMemoire(a), y = VersMemoire(b);
-    std::uint16_t etat, sauve;
-    __asm__ volatile(X87_AVANT "fldt %[y]\n\tfldt %[x]\n\tfucompp\n\t" X87_APRES
-                     : [etat] "=m"(etat), [sauve] "=m"(sauve)
-                     : [x] "m"(x), [y] "m"(y), [defaut] "m"(detail::kMotControle)
-                     : X87_PILE);
-    const auto fautes = static_cast<Fautes>(etat & kFautesComparees);
-    switch (etat & 0x4500) {
-    case 0x0000: return {Ordre::Superieur, fautes};
-    case 0x0100: return {Ordre::Inferieur, fautes};
-    case 0x4000: return {Ordre::Egal, fautes};
-    default: return {Ordre::NonOrdonne, fautes};
+inline ComparisonOutput Compare(Extended a, Extended b) {
+    const Value80 x = ToMemory(a), y = ToMemory(b);
+    std::uint16_t state, saved;
+    __asm__ volatile(X87_BEFORE "fldt %[y]\n\tfldt %[x]\n\tfucompp\n\t" X87_AFTER
+                     : [state] "=m"(state), [saved] "=m"(saved)
+                     : [x] "m"(x), [y] "m"(y), [defaultWord] "m"(detail::kControlWord)
+                     : X87_STACK);
+    const auto faults = static_cast<Faults>(state & kComparedFaults);
+    switch (state & 0x4500) {
+    case 0x0000: return {Order::Greater, faults};
+    case 0x0100: return {Order::Less, faults};
+    case 0x4000: return {Order::Equal, faults};
+    default: return {Order::Unordered, faults};
     }
 }
 
-#undef X87_AVANT
-#undef X87_APRES
-#undef X87_PILE
+#undef X87_BEFORE
+#undef X87_AFTER
+#undef X87_STACK
 
 }  // namespace x87

@@ -12,28 +12,28 @@
 
 namespace x87 {
 
-inline constexpr std::uint16_t kControleParDefaut = 0x037F;  // all masked, 64-bit, nearest
+inline constexpr std::uint16_t kDefaultControlWord = 0x037F;  // all masked, 64-bit, nearest
 
 // The exception flags, stack fault and error summary of the status word.
-inline constexpr std::uint16_t kDrapeaux = 0x00FF;
+inline constexpr std::uint16_t kFlags = 0x00FF;
 
-inline std::uint16_t LireMotControle() {
+inline std::uint16_t ReadControlWord() {
     std::uint16_t cw;
     __asm__ volatile("fnstcw %0" : "=m"(cw));
     return cw;
 }
 
-inline void EcrireMotControle(std::uint16_t cw) { __asm__ volatile("fldcw %0" : : "m"(cw)); }
+inline void WriteControlWord(std::uint16_t cw) { __asm__ volatile("fldcw %0" : : "m"(cw)); }
 
-inline std::uint16_t LireMotEtat() {
+inline std::uint16_t ReadStatusWord() {
     std::uint16_t sw;
     __asm__ volatile("fnstsw %0" : "=a"(sw));
     return sw;
 }
 
-inline void EffacerDrapeaux() { __asm__ volatile("fnclex"); }
+inline void ClearFlags() { __asm__ volatile("fnclex"); }
 
-inline std::uint32_t LireMxcsr() {
+inline std::uint32_t ReadMxcsr() {
     std::uint32_t mxcsr;
     __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
     return mxcsr;
