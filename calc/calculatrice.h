@@ -58,8 +58,8 @@ public:
         DisplayText* display_ = nullptr;
     };
 
-    // Takes display as the display and sets its change handler, in one
-    // step: the display check, or handler where the holder runs its
+    // Takes `display` as the engine's display and sets its change handler,
+    // in one step: the display check, or `handler` where the holder runs its
     // events its own way (the window's handler runs the check under the
     // event guard). Nothing else sets a display's handler, so the display
     // cannot be bound without one, nor have it replaced afterwards.

@@ -14,6 +14,6 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // Level AA's floor for text.
 inline constexpr double kMinimumContrast = 4.5;
 
-// text where it reads on background (kMinimumContrast or more); otherwise black
-// or white, whichever reads better.
+// `text` where it reads on `background` (kMinimumContrast or more); otherwise
+// black or white, whichever reads better.
 QColor ReadableText(const QColor& text, const QColor& background);

@@ -23,7 +23,8 @@ struct EngineState {
     QString Describe() const;
 };
 
-// Engine and Form1's display, now.
+// The state of the window's engine, Engine, and of Form1's display, as
+// they stand.
 EngineState CurrentState();
 
 struct Prediction {
@@ -32,8 +33,8 @@ struct Prediction {
     std::optional<QString> box;
 };
 
-// What the key captioned caption ("7", ",", "+", "=", "Clear", "CE") does
-// from the state before.
+// What the key with that caption ("7", ",", "+", "=", "Clear", "CE") does
+// from the state `before`.
 Prediction Predict(const EngineState& before, const QString& caption);
 
 // The rules that hold between any two events whatever happened: the mode is

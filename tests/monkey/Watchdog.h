@@ -18,8 +18,8 @@ public:
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
 
-    // description says what is being done, for the message; context what
-    // it takes to do it again (a seed, the last steps).
+    // `description` says what is being done, for the message; `context`,
+    // what it takes to do it again (a seed, the last steps).
     void Begin(std::string description, std::string context = {});
     void End();
 

@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(ShownText(), QStringLiteral("10"));
     }
 
-    // Typed one key at a time. The field may refused what no keyboard
+    // Typed one key at a time. The field may refuse what no keyboard
     // prints, but then the whole character and nothing else; what it takes,
     // the engine reads.
     void typedCharacters_data() {

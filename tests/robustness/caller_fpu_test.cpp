@@ -38,7 +38,7 @@ struct Result {
     callerfpu::State after;
 };
 
-// Nothing of ours keys the floating-point unit while the caller's
+// Nothing of ours touches the floating-point unit while the caller's
 // settings are in force.
 Result ConvertUnder(const callerfpu::FpuSettings& settings, const std::string& text) {
     Result r;

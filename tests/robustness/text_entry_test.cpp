@@ -1,6 +1,6 @@
 // The display check replaces exactly the whole texts "A..Z" and "a..z" by
 // "Text error", also when they are typed one character at a time, and
-// keys nothing else.
+// touches nothing else.
 #include <gtest/gtest.h>
 
 #include <ostream>

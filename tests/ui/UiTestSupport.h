@@ -82,7 +82,7 @@ bool NewForm();
 void Click(QWidget* target, Qt::MouseButton button = Qt::LeftButton);
 void ClickAt(QWidget* target, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 
-// The key of the window whose caption is caption ("7", "=", "Clear", ...).
+// The window's key with that caption ("7", "=", "Clear", ...).
 KeyButton* Key(const QString& caption);
 
 // Clicks each key of a sequence written "[5][/][0][0][=]".

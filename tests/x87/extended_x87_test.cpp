@@ -5,7 +5,7 @@
 // of cases (CALC_X87_SCALE=10 for a long run).
 //
 // Where the type deliberately differs from the x87, the case is left out
-// here with its reason; the README lists them too:
+// here with its reason; docs/extended-type.md lists them too:
 // - the denormal-operand flag (0x02) is not one of the type's faults (no
 //   setting of the program traps on it and no result depends on it);
 // - a signalling-NaN double becomes the same quiet NaN as fld m64 makes, but
