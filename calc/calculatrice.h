@@ -89,7 +89,7 @@ private:
     // it was, when that double would be beyond the largest finite one.
     static void Store(double& operand, Extended value);
     Extended Convert() const;
-    void DisplayThenStore(Extended resultat);
+    void DisplayThenStore(Extended result);
 
     void Attach(DisplayText& display, std::function<void()> handler);
     void Detach();

@@ -96,7 +96,7 @@ struct Result {
 
 inline Result Add(Extended a, Extended b);
 Result Subtract(Extended a, Extended b);
-inline Result Multiplier(Extended a, Extended b);
+inline Result Multiply(Extended a, Extended b);
 inline Result Divide(Extended a, Extended b);
 
 // The one rounding every operation ends with: the exact value
@@ -132,7 +132,7 @@ std::uint64_t ToUnsigned(Extended x);
 
 inline Extended operator+(Extended a, Extended b) { return Add(a, b).value; }
 inline Extended operator-(Extended a, Extended b) { return Subtract(a, b).value; }
-inline Extended operator*(Extended a, Extended b) { return Multiplier(a, b).value; }
+inline Extended operator*(Extended a, Extended b) { return Multiply(a, b).value; }
 inline Extended operator/(Extended a, Extended b) { return Divide(a, b).value; }
 inline Extended& operator+=(Extended& a, Extended b) { return a = a + b; }
 inline Extended& operator-=(Extended& a, Extended b) { return a = a - b; }
@@ -295,7 +295,7 @@ inline Result Add(Extended a, Extended b) {
     return AddGeneral(a, b);
 }
 
-inline Result Multiplier(Extended a, Extended b) {
+inline Result Multiply(Extended a, Extended b) {
     if (detail::IsNormal(a) && detail::IsNormal(b))
         return detail::MultiplySignificands(a.Negative() != b.Negative(),
                                                a.Exponent() + b.Exponent() - Extended::kBias, a.Significand(),

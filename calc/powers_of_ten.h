@@ -49,9 +49,9 @@ inline Result TimesPowerOfTenWithFaults(Extended x, int p) {
     const unsigned k2 = (n / 32) % 16;
     const unsigned k3 = n / 512;
     if (p > 0) {
-        stage(Multiplier(x, kPowers1[n % 32]));
-        if (k2 != 0) stage(Multiplier(x, kPowers2[k2 - 1]));
-        if (k3 != 0) stage(Multiplier(x, kPowers3[k3 - 1]));
+        stage(Multiply(x, kPowers1[n % 32]));
+        if (k2 != 0) stage(Multiply(x, kPowers2[k2 - 1]));
+        if (k3 != 0) stage(Multiply(x, kPowers3[k3 - 1]));
     } else {
         stage(Divide(x, detail::kDivisors1[n % 32]));
         if (k2 != 0) stage(Divide(x, detail::kDivisors2[k2 - 1]));

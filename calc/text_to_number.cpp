@@ -44,7 +44,7 @@ public:
         // Once past the extended range the text can only fail: the rest of
         // its digits need reading, not computing.
         if (faults_ & kFatalFaults) return;
-        const Result product = Multiplier(m_, kPowers1[1]);
+        const Result product = Multiply(m_, kPowers1[1]);
         const Result sum = Add(product.value, Extended::FromUnsigned(digit));
         m_ = sum.value;
         faults_ |= product.faults | sum.faults;

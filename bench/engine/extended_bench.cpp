@@ -76,9 +76,9 @@ void Type(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(Type<calc::Add>)->Name("BM_Extended_Plus");
-BENCHMARK(Type<calc::Subtract>)->Name("BM_Extended_Moins");
-BENCHMARK(Type<calc::Multiplier>)->Name("BM_Extended_Fois");
-BENCHMARK(Type<calc::Divide>)->Name("BM_Extended_Divise");
+BENCHMARK(Type<calc::Subtract>)->Name("BM_Extended_Minus");
+BENCHMARK(Type<calc::Multiply>)->Name("BM_Extended_Times");
+BENCHMARK(Type<calc::Divide>)->Name("BM_Extended_Div");
 
 #if defined(__x86_64__)
 template <typename Op>
@@ -93,13 +93,13 @@ void X87(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 struct Plus { long double operator()(long double a, long double b) const { return a + b; } };
-struct Moins { long double operator()(long double a, long double b) const { return a - b; } };
+struct Minus { long double operator()(long double a, long double b) const { return a - b; } };
 struct Times { long double operator()(long double a, long double b) const { return a * b; } };
 struct Div { long double operator()(long double a, long double b) const { return a / b; } };
 BENCHMARK(X87<Plus>)->Name("BM_x87_Plus");
-BENCHMARK(X87<Moins>)->Name("BM_x87_Moins");
-BENCHMARK(X87<Times>)->Name("BM_x87_Fois");
-BENCHMARK(X87<Div>)->Name("BM_x87_Divise");
+BENCHMARK(X87<Minus>)->Name("BM_x87_Minus");
+BENCHMARK(X87<Times>)->Name("BM_x87_Times");
+BENCHMARK(X87<Div>)->Name("BM_x87_Div");
 #endif
 
 // ns per operation, ours beside the x87's.
@@ -121,6 +121,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&resume);
     benchmark::Shutdown();
     std::printf("\nSame operands, same run:\n");
-    for (const char* operation : {"Plus", "Moins", "Fois", "Divise"}) Compare(resume, operation);
+    for (const char* operation : {"Plus", "Minus", "Times", "Div"}) Compare(resume, operation);
     return 0;
 }

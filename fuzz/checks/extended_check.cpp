@@ -35,9 +35,9 @@ std::string Describe(const Result& type, const x87::Output& witness) {
 }
 
 std::string Binary(int op, Extended a, Extended b) {
-    static constexpr x87::Operation kOps[] = {x87::Operation::Plus, x87::Operation::Moins, x87::Operation::Times,
+    static constexpr x87::Operation kOps[] = {x87::Operation::Plus, x87::Operation::Minus, x87::Operation::Times,
                                               x87::Operation::Div};
-    static constexpr Result (*kType[])(Extended, Extended) = {calc::Add, calc::Subtract, calc::Multiplier,
+    static constexpr Result (*kType[])(Extended, Extended) = {calc::Add, calc::Subtract, calc::Multiply,
                                                                  calc::Divide};
     const Result type = kType[op](a, b);
     const x87::Output witness = x87::Binary(kOps[op], a, b);

@@ -79,7 +79,7 @@ BOX=$(timeout "$TIME_LIMIT" xdotool search --sync --onlyvisible --name '^Calc$' 
 [[ -n $BOX ]] || fail "no error box captioned «Calc»"
 xdotool windowfocus --sync "$BOX"
 expect_copy "Division par zéro en virgule flottante."
-import -window root "$ARTEFACTS/e2e-boite-erreur.png" || fail "no screenshot"
+import -window root "$ARTEFACTS/e2e-error-box.png" || fail "no screenshot"
 xdotool key Return
 box_closed() { [[ -z $(xdotool search --onlyvisible --name '^Calc$') ]]; }
 wait_until box_closed || fail "the error box did not close on Return"

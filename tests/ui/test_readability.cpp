@@ -90,16 +90,16 @@ bool ColourScheme([[maybe_unused]] bool dark) {
 }
 
 // Puts one of the table's palettes in place, as the desktop changes it while
-// the program runs. "clair" is Qt's own palette, the platform's. "sombre Qt"
+// the program runs. "light" is Qt's own palette, the platform's. "dark Qt"
 // is the platform's dark colour scheme where it has one (Qt 6.8 can ask for
 // it); the offscreen platform has none, so there it is the palette Qt's dark
 // scheme gives Fusion, set as any other.
 void Apply(const QString& name) {
-    const bool darkScheme = name == QLatin1String("sombre Qt") && ColourScheme(true);
+    const bool darkScheme = name == QLatin1String("dark Qt") && ColourScheme(true);
     if (!darkScheme) ColourScheme(false);
-    if (name == QLatin1String("clair") || darkScheme) QApplication::setPalette(QPalette());
-    else if (name == QLatin1String("sombre Qt")) QApplication::setPalette(Palette(kFusionDark));
-    else if (name == QLatin1String("sombre Adwaita")) QApplication::setPalette(Palette(kAdwaitaDark));
+    if (name == QLatin1String("light") || darkScheme) QApplication::setPalette(QPalette());
+    else if (name == QLatin1String("dark Qt")) QApplication::setPalette(Palette(kFusionDark));
+    else if (name == QLatin1String("dark Adwaita")) QApplication::setPalette(Palette(kAdwaitaDark));
     else if (name == QLatin1String("blanc sur noir")) QApplication::setPalette(Palette(kWhiteOnBlack));
     else if (name == QLatin1String("noir sur blanc")) QApplication::setPalette(Palette(kBlackOnWhite));
     else qFatal("no palette %s", qPrintable(name));
@@ -108,9 +108,9 @@ void Apply(const QString& name) {
 void AddPalettes() {
     QTest::addColumn<QString>("palette");
     QTest::addColumn<bool>("clearInBlack");  // whether "Clear" keeps its black
-    QTest::newRow("clair") << "clair" << true;
-    QTest::newRow("sombre Adwaita") << "sombre Adwaita" << false;
-    QTest::newRow("sombre Qt") << "sombre Qt" << false;
+    QTest::newRow("light") << "light" << true;
+    QTest::newRow("dark Adwaita") << "dark Adwaita" << false;
+    QTest::newRow("dark Qt") << "dark Qt" << false;
     QTest::newRow("blanc sur noir") << "blanc sur noir" << false;
     QTest::newRow("noir sur blanc") << "noir sur blanc" << true;
 }
@@ -321,10 +321,10 @@ class TestReadability : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { Apply(QStringLiteral("clair")); }
+    void init() { Apply(QStringLiteral("light")); }
     void cleanup() {
         Observer::Instance().whileBoxOpen = nullptr;
-        Apply(QStringLiteral("clair"));
+        Apply(QStringLiteral("light"));
         QCOMPARE(BoxTexts(), QStringList());
     }
 
@@ -404,10 +404,10 @@ private slots:
 
         // The artefacts: the window in the light and the dark palette.
         const QString folder = qEnvironmentVariable("CALC_THEME_ARTEFACTS");
-        if (!folder.isEmpty() && (palette == QLatin1String("clair") || palette == QLatin1String("sombre Adwaita"))) {
+        if (!folder.isEmpty() && (palette == QLatin1String("light") || palette == QLatin1String("dark Adwaita"))) {
             QDir().mkpath(folder);
-            const QString file = QStringLiteral("%1/fenetre-%2-x%3.png")
-                                        .arg(folder, palette == QLatin1String("clair") ? "claire" : "sombre")
+            const QString file = QStringLiteral("%1/window-%2-x%3.png")
+                                        .arg(folder, palette == QLatin1String("light") ? "light" : "dark")
                                         .arg(Scale());
             QVERIFY(Capture(Form1).save(file));
         }
@@ -443,7 +443,7 @@ private slots:
             if (byTheScheme) ColourScheme(true);
             else QApplication::setPalette(Palette(kAdwaitaDark));
         };
-        const auto light = [] { Apply(QStringLiteral("clair")); };
+        const auto light = [] { Apply(QStringLiteral("light")); };
 
         QVERIFY(NewForm());
         Form1->EditChiffres->Write("1234,5678");

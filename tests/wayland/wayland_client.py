@@ -237,7 +237,7 @@ def session_wayland():
                                     (toplevels(log_path)), 'the box made a child of the window')
         check(parents.get(created[1]) == created[0], 'the box is the transient child of the calculator window '
               '(toplevels %s, parents %s)' % (created, parents))
-        screenshot('wayland-alerte.png')
+        screenshot('wayland-alert.png')
         if any('get_keyboard(' in l for l in protocol_lines(log_path)):
             wait_for(lambda: has_state(ok, Atspi.StateType.FOCUSED), 'OK focused')
             check(True, 'OK has the focus')
@@ -329,7 +329,7 @@ def session_x11():
               % (sorted(functions), sorted(decorations)))
         wait_for(lambda: has_state(ok, Atspi.StateType.FOCUSED), 'OK focused')
         check(True, 'OK has the focus')
-        screenshot('x11-alerte.png')
+        screenshot('x11-alert.png')
         calc.close_error(ok)
         # The program asks for its window to be activated again, but weston's
         # X window manager leaves the focus where the box took it (the same
@@ -357,7 +357,7 @@ def session_x11():
 def session_wayland_asked():
     env = dict(os.environ, DISPLAY=os.environ['CALC_X_DISPLAY'], QT_QPA_PLATFORM='wayland')
     env.pop('CALC_X_DISPLAY', None)
-    log_path = os.path.join(ARTEFACTS, 'wayland-demande.log')
+    log_path = os.path.join(ARTEFACTS, 'wayland-requested.log')
     program, app, window = start_program(env, log_path)
     try:
         check(any('xdg_wm_base' in l and '.bind(' in l for l in protocol_lines(log_path)),
@@ -374,7 +374,7 @@ def session_x_dead():
     env = dict(os.environ, DISPLAY=dead)
     for variable in ('QT_QPA_PLATFORM', 'CALC_X_DISPLAY'):
         env.pop(variable, None)
-    log_path = os.path.join(ARTEFACTS, 'x-mort.log')
+    log_path = os.path.join(ARTEFACTS, 'x-dead.log')
     program, app, window = start_program(env, log_path)
     try:
         check(any('xdg_wm_base' in l and '.bind(' in l for l in protocol_lines(log_path)),

@@ -93,8 +93,8 @@ TEST(X87Witness, AddSubtractMultiplyDivide) {
     for (long i = 0; i < pairs; ++i) {
         const auto [a, b] = operands.Pair();
         Compare(differences, "+", a, b, calc::Add(a, b), x87::Binary(x87::Operation::Plus, a, b));
-        Compare(differences, "-", a, b, calc::Subtract(a, b), x87::Binary(x87::Operation::Moins, a, b));
-        Compare(differences, "x", a, b, calc::Multiplier(a, b), x87::Binary(x87::Operation::Times, a, b));
+        Compare(differences, "-", a, b, calc::Subtract(a, b), x87::Binary(x87::Operation::Minus, a, b));
+        Compare(differences, "x", a, b, calc::Multiply(a, b), x87::Binary(x87::Operation::Times, a, b));
         Compare(differences, "/", a, b, calc::Divide(a, b), x87::Binary(x87::Operation::Div, a, b));
     }
     EXPECT_NO_DIFFERENCE(differences, 4 * pairs);
@@ -122,7 +122,7 @@ TEST(X87Witness, OperatorsGiveTheValuesOfTheOperations) {
     for (long i = 0; i < pairs; ++i) {
         const auto [a, b] = operands.Pair();
         const Extended values[] = {a + b, a - b, a * b, a / b};
-        const x87::Operation ops[] = {x87::Operation::Plus, x87::Operation::Moins, x87::Operation::Times,
+        const x87::Operation ops[] = {x87::Operation::Plus, x87::Operation::Minus, x87::Operation::Times,
                                       x87::Operation::Div};
         for (int k = 0; k < 4; ++k) {
             const x87::Output witness = x87::Binary(ops[k], a, b);
@@ -136,7 +136,7 @@ TEST(X87Witness, OperatorsGiveTheValuesOfTheOperations) {
         c *= b;
         c /= b;
         Extended d = x87::Binary(x87::Operation::Plus, a, b).value;
-        d = x87::Binary(x87::Operation::Moins, d, b).value;
+        d = x87::Binary(x87::Operation::Minus, d, b).value;
         d = x87::Binary(x87::Operation::Times, d, b).value;
         d = x87::Binary(x87::Operation::Div, d, b).value;
         if (!c.SameBits(d)) differences.Record("a += b -= b *= b /= b, a=" + Value(a) + " b=" + Value(b));

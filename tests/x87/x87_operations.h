@@ -82,7 +82,7 @@ namespace detail {
 inline const std::uint16_t kControlWord = 0x037F;
 }
 
-enum class Operation { Plus, Moins, Times, Div };
+enum class Operation { Plus, Minus, Times, Div };
 
 inline Output Binary(Operation op, Extended a, Extended b) {
     const Value80 x = ToMemory(a), y = ToMemory(b);
@@ -96,7 +96,7 @@ inline Output Binary(Operation op, Extended a, Extended b) {
                          : [x] "m"(x), [y] "m"(y), [defaultWord] "m"(detail::kControlWord)
                          : X87_STACK);
         break;
-    case Operation::Moins:
+    case Operation::Minus:
         __asm__ volatile(X87_BEFORE "fldt %[y]\n\tfldt %[x]\n\tfsub %%st(1), %%st\n\tfstpt %[r]\n\tfstp %%st(0)\n\t" X87_AFTER
                          : [r] "=m"(r), [state] "=m"(state), [saved] "=m"(saved)
                          : [x] "m"(x), [y] "m"(y), [defaultWord] "m"(detail::kControlWord)
