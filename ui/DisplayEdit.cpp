@@ -283,12 +283,18 @@ void DisplayEdit::Show(const std::string& text) {
 
 // The rules are KeptSelection's; here each Qt event becomes one of its
 // events, and its actions are done around Qt's own handling.
+template <class QtHandling>
+void DisplayEdit::AroundQt(KeptSelection::Event event, QtHandling qtHandling) {
+    const auto step = focus_.On(event);
+    Apply(step.before);
+    qtHandling();
+    Apply(step.after);
+}
+
 void DisplayEdit::focusInEvent(QFocusEvent* event) {
     using Event = KeptSelection::Event;
-    const auto step = focus_.On(event->reason() == Qt::MouseFocusReason ? Event::FocusInByMouse : Event::FocusIn);
-    Apply(step.before);
-    QLineEdit::focusInEvent(event);
-    Apply(step.after);
+    AroundQt(event->reason() == Qt::MouseFocusReason ? Event::FocusInByMouse : Event::FocusIn,
+             [&] { QLineEdit::focusInEvent(event); });
     focus_.On(Event::EntryDone);
 }
 
@@ -300,18 +306,13 @@ void DisplayEdit::focusOutEvent(QFocusEvent* event) {
     Event onExit = Event::FocusOutMovingOn;
     if (reason == Qt::PopupFocusReason) onExit = Event::FocusOutToMenu;
     else if (reason == Qt::ActiveWindowFocusReason || !isEnabled()) onExit = Event::FocusOutForAWhile;
-    const auto step = focus_.On(onExit);
-    Apply(step.before);
-    QLineEdit::focusOutEvent(event);
-    Apply(step.after);
+    AroundQt(onExit, [&] { QLineEdit::focusOutEvent(event); });
 }
 
 void DisplayEdit::mousePressEvent(QMouseEvent* event) {
     using Event = KeptSelection::Event;
-    const auto step = focus_.On(event->button() == Qt::LeftButton ? Event::LeftPress : Event::OtherPress);
-    Apply(step.before);
-    QLineEdit::mousePressEvent(event);
-    Apply(step.after);
+    AroundQt(event->button() == Qt::LeftButton ? Event::LeftPress : Event::OtherPress,
+             [&] { QLineEdit::mousePressEvent(event); });
 }
 
 void DisplayEdit::Apply(unsigned actions) {

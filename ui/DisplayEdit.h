@@ -41,6 +41,10 @@ private:
     void OpenEditMenu(const QPoint& where);
     bool AsLeftOrRight(const QKeyEvent& event);
     void Apply(unsigned actions);
+    // Hands an event to the rules and does their actions around Qt's own
+    // handling of it.
+    template <class QtHandling>
+    void AroundQt(KeptSelection::Event event, QtHandling qtHandling);
 
     // When the focus is a new entry or a return, whose the selection is,
     // whether it shows and the one kept without the focus.
