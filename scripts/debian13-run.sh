@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs a command in the Debian 13 CI root (scripts/debian13-root.sh), with the
+# folder SRC mounted as /src and the working folder. The root's mounts live in
+# a mount namespace of their own, so that they go away with the command, and
+# a process namespace, so that nothing started inside outlives it. The
+# caches that builds in the root keep (CALC_CI_CACHE/ccache, the Windows
+# toolchain) are mounted at the same paths inside. On a machine that is
+# Debian 13 already, the command runs here, in SRC.
+#
+#   scripts/debian13-run.sh SRC [VAR=VALUE...] COMMAND [ARG...]
+#
+# The command gets a clean environment: PATH, HOME, LANG=C.UTF-8, CI and
+# CALC_CI_CACHE, plus the VAR=VALUE words given.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SRC=$(realpath "${1:?usage: $0 SRC [VAR=VALUE...] COMMAND [ARG...]}")
+shift
+CACHE=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}
+ENVIRONMENT=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8
+  CI="${CI:-}" CALC_CI_CACHE="$CACHE")
+
+. /etc/os-release
+if [[ ${ID:-} == debian && ${VERSION_ID:-} == 13 ]]; then
+  cd "$SRC"
+  exec env "${ENVIRONMENT[@]:3}" "$@"
+fi
+if [[ $(id -u) -ne 0 ]]; then
+  echo "debian13-run: making and entering the Debian 13 root needs root" >&2
+  exit 77
+fi
+CHROOT=$(bash scripts/debian13-root.sh | tail -n 1)
+mkdir -p "$CACHE/ccache" "$CACHE/windows"
+
+exec unshare --mount --pid --fork --propagation private bash -euo pipefail -s "$CHROOT" "$SRC" "$CACHE" \
+  "${ENVIRONMENT[@]}" -- "$@" <<'INSIDE'
+CHROOT=$1 SRC=$2 CACHE=$3
+shift 3
+environment=()
+while [[ $1 != -- ]]; do environment+=("$1"); shift; done
+shift
+mount -t proc proc "$CHROOT/proc"
+mount --rbind /sys "$CHROOT/sys"
+mount --rbind /dev "$CHROOT/dev"
+mount -t tmpfs -o mode=1777 tmpfs "$CHROOT/dev/shm"
+mount -t tmpfs -o mode=1777 tmpfs "$CHROOT/tmp"
+mount -t tmpfs -o mode=755 tmpfs "$CHROOT/run"
+mkdir -p "$CHROOT/src"
+mount --bind "$SRC" "$CHROOT/src"
+for kept in ccache windows; do
+  mkdir -p "$CHROOT$CACHE/$kept"
+  mount --bind "$CACHE/$kept" "$CHROOT$CACHE/$kept"
+done
+# apt inside (build.sh installs what the lists gained since the root was made).
+cp -L /etc/resolv.conf "$CHROOT/etc/resolv.conf" 2>/dev/null || true
+exec chroot "$CHROOT" /usr/bin/env -i "${environment[@]}" bash -c 'cd /src && exec "$@"' - "$@"
+INSIDE
