@@ -10,16 +10,11 @@
 #include <string_view>
 
 #include "locale_separator_table.h"
+#include "separator_rule.h"
 
 namespace calc {
 
 namespace {
-
-// One ASCII character is a separator; anything else gives way to ".".
-char SeparatorFrom(std::string_view point) {
-    if (point.size() == 1 && point[0] > 0 && static_cast<unsigned char>(point[0]) < 0x80) return point[0];
-    return '.';
-}
 
 const LocaleSeparator* Find(std::string_view name) {
     const auto* start = std::begin(kLocaleSeparators);
@@ -37,7 +32,7 @@ std::optional<char> SeparatorFromCLibrary(const char* name) {
     const locale_t locale = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
     if (locale == static_cast<locale_t>(nullptr)) return std::nullopt;
     const char* point = nl_langinfo_l(RADIXCHAR, locale);
-    const char decimalSeparator = SeparatorFrom(point != nullptr ? point : "");
+    const char decimalSeparator = SeparatorFromSetting(point != nullptr ? point : "");
     freelocale(locale);
     return decimalSeparator;
 }

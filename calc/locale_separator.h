@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "read_separator.h"
+
 namespace calc {
 
 // The separator for a locale name such as "fr_FR.UTF-8" or "de_CH@euro": its
@@ -27,8 +29,7 @@ bool SeparatorTableKnows(const char* name);
 // (each may be null).
 const char* NumericLocale(const char* lcAll, const char* lcNumeric, const char* lang);
 
-// Reads the environment of the process: the separator the program starts
-// with. The window and calc-replay both read it through here.
-char ReadSeparateurDecimal();
+// ReadSeparateurDecimal (read_separator.h) reads the environment of the
+// process through NumericLocale and SeparatorForLocale.
 
 }  // namespace calc

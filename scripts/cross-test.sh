@@ -16,7 +16,7 @@
 # The build goes to build-<arch>/ (CROSS_BUILD_DIR), the host's calc-replay
 # comes from build/ (BUILD_DIR). SAME_BITS_SCRIPTS, SAME_BITS_NUMBERS and
 # SAME_BITS_HEX set how many generated operands are compared besides the
-# fixed cases.
+# fixed cases (scripts/same-bits.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -72,36 +72,9 @@ phase "tests under $QEMU"
 
 # Same bits: the fixed cases and generated operands through both calc-replay
 # programs, with both separators; the outputs must be identical bytes.
-if [[ ! -f "$HOST/CMakeCache.txt" ]]; then
-  cmake -S "$ROOT" --preset test -B "$HOST" >/dev/null
-fi
-cmake --build "$HOST" -j"$(nproc)" --target calc-replay calc-replay-inputs >/dev/null
-WORK=$CROSS/same-bits
-rm -rf "$WORK"
-mkdir -p "$WORK"
-declare -A COUNT=([scripts]=${SAME_BITS_SCRIPTS:-3000} [numbers]=${SAME_BITS_NUMBERS:-20000} [hex]=${SAME_BITS_HEX:-20000})
-declare -A MODE=([scripts]="" [numbers]=--number [hex]=--text)
-compared=0
-for kind in scripts numbers hex; do
-  { grep -v '^#' "tests/portability/cases/$kind.txt"
-    "$HOST/tests/portability/calc-replay-inputs" "$kind" "${COUNT[$kind]}"; } >"$WORK/$kind.in"
-  operands=$(wc -l <"$WORK/$kind.in")
-  for sep in , .; do
-    name=$kind-$([[ $sep == , ]] && echo comma || echo point)
-    "$HOST/tools/calc-replay" ${MODE[$kind]} --separator "$sep" <"$WORK/$kind.in" >"$WORK/$name.x86-64" ||
-      { echo "$NAME: the host's calc-replay failed on $kind.in" >&2; status=1; }
-    "$QEMU" "$CROSS/tools/calc-replay" ${MODE[$kind]} --separator "$sep" <"$WORK/$kind.in" >"$WORK/$name.$ARCH" ||
-      { echo "$NAME: the $ARCH calc-replay failed on $kind.in" >&2; status=1; }
-    if cmp -s "$WORK/$name.x86-64" "$WORK/$name.$ARCH"; then
-      echo "$NAME: same bits: $operands $kind, separator '$sep': $(wc -c <"$WORK/$name.$ARCH") bytes identical"
-      compared=$((compared + operands))
-    else
-      echo "$NAME: DIFFERENT output for $kind, separator '$sep' (inputs $WORK/$kind.in):" >&2
-      diff "$WORK/$name.x86-64" "$WORK/$name.$ARCH" | head -n 20 >&2
-      status=1
-    fi
-  done
-done
+source scripts/same-bits.sh
+same_bits "$NAME" "$ARCH" "$HOST" "$CROSS/same-bits" "$CROSS/tools/calc-replay" "$QEMU" || status=1
+compared=$same_bits_compared
 phase "same bits ($compared operand runs)"
 
 echo "$NAME: ${timings[*]/%/;}"

@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "binary_streams.h"
 #include "exceptions.h"
 #include "extended_hex.h"
 #include "json_out.h"
-#include "locale_separator.h"
+#include "read_separator.h"
 #include "number_to_text.h"
 #include "replay_script.h"
 #include "session.h"
@@ -91,6 +92,7 @@ int Script(const std::string& script, const char& decimalSeparator) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseBinaryStandardStreams();
     std::ios::sync_with_stdio(false);
     Mode mode = Mode::Scripts;
     char decimalSeparator = calc::ReadSeparateurDecimal();

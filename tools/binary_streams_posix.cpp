@@ -1,0 +1,3 @@
+#include "binary_streams.h"
+
+void UseBinaryStandardStreams() {}
