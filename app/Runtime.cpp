@@ -1,7 +1,7 @@
 #include "Runtime.h"
 
 #include "fpu.h"
-#include "locale_separator.h"
+#include "read_separator.h"
 
 char SeparateurDecimal = '.';
 
