@@ -16,3 +16,5 @@ void ChoosePlatform() {
     // a system without Qt's Wayland plugin hears nothing about it.
     qputenv("QT_QPA_PLATFORM", QByteArray(qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "xcb;wayland"));
 }
+
+void AdaptToPlatform() {}

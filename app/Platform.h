@@ -1,5 +1,7 @@
-// Which window system the program runs on, chosen before the application
-// object exists.
+// What differs from one system to another at start-up: which window system
+// the program runs on, chosen before the application object exists, and
+// what the system needs once it exists. Platform.cpp serves X11 and
+// Wayland, PlatformWindows.cpp Windows; the build takes one of the two.
 #pragma once
 
 // Where the user has not named a platform (QT_QPA_PLATFORM), an X display
@@ -10,3 +12,11 @@
 // the user set it. Keeps the toolkit a platform theme may load from
 // presenting the program to screen readers a second time.
 void ChoosePlatform();
+
+// Once the application object exists, before the window is built. On
+// Windows: the fonts shipped beside the program are made available, for a
+// system without the design's "MS Sans Serif", and a settings-change
+// broadcast (WM_SETTINGCHANGE, or "TaskbarCreated" when the shell restarts)
+// rereads the separator. Elsewhere nothing: the locale does not change under
+// a running program.
+void AdaptToPlatform();

@@ -1,0 +1,56 @@
+#include <windows.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+
+#include "Platform.h"
+#include "Runtime.h"
+
+namespace {
+
+// DejaVu Sans Condensed, from beside the program: 13 pixels high at 11 like
+// "MS Sans Serif", nearly as narrow, so the designed layout holds. Without
+// it a Windows lacking the design's font (Wine has none) would draw the
+// window in whatever family it falls back to.
+// The window puts this family in place of "MS Sans Serif" where that is
+// missing (Unit1), so where Windows has the design's font Qt takes it, else
+// this one, never the system's fallback.
+constexpr const char* kShippedFonts[] = {"DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf"};
+
+// The regional settings may change while the program runs: Windows then
+// broadcasts WM_SETTINGCHANGE (formerly WM_WININICHANGE, the same number) to
+// every top-level window, and a restarted shell sends "TaskbarCreated". Each
+// rereads the separator; the next key uses it.
+class SettingsChangeFilter final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
+        if (eventType != "windows_generic_MSG") return false;
+        const UINT id = static_cast<const MSG*>(message)->message;
+        if (id == WM_SETTINGCHANGE || (taskbarCreated_ != 0 && id == taskbarCreated_)) RereadSeparateurDecimal();
+        return false;  // Qt handles the broadcast too
+    }
+
+private:
+    const UINT taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+};
+
+}  // namespace
+
+void ChoosePlatform() {
+    // Qt's own choice, its Windows platform; nothing to decide.
+}
+
+void AdaptToPlatform() {
+    static bool adapted = false;
+    if (adapted || QCoreApplication::instance() == nullptr) return;
+    adapted = true;
+
+    const QDir folder(QCoreApplication::applicationDirPath());
+    for (const char* file : kShippedFonts) QFontDatabase::addApplicationFont(folder.filePath(QString::fromLatin1(file)));
+
+    static SettingsChangeFilter filter;
+    QCoreApplication::instance()->installNativeEventFilter(&filter);
+}
