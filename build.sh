@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # ./build.sh run             installs what building and running need, builds
 #                            the calculator alone, starts it
-# ./build.sh test            installs what is missing, builds, runs every test
+# ./build.sh test            the contributor's check: installs what is
+#                            missing, builds, runs the whole native ctest suite
+# ./build.sh test all        the whole matrix, as CI runs it: the check, then
+#                            every scripts/ci-*.sh suite (packages, Debian 13,
+#                            other processors, clang, sanitizers, fuzzing)
 # ./build.sh package [ARCH]  builds the Debian package into dist/ (ARCH: this
 #                            machine's by default, or arm64 or armhf to
 #                            cross-build)
@@ -73,6 +77,114 @@ build_package() {
   echo "dist/$deb"
 }
 
+# The matrix's suites, in the order run: those that need nothing more than
+# the host's packages first, while the foreign packages and the Debian 13
+# roots are made in the background (start_preparing); then the rest. A suite
+# not named here runs last.
+MATRIX_ORDER=(ci-clang-release ci-sanitizers ci-fuzz ci-cross ci-arm64 ci-package ci-package-cross
+  ci-source-package ci-debian13 ci-windows)
+matrix_suites() {
+  local suite extra
+  for suite in "${MATRIX_ORDER[@]}"; do
+    if [[ -e scripts/$suite.sh ]]; then echo "$suite"; fi
+  done
+  for extra in scripts/ci-*.sh; do
+    suite=$(basename "$extra" .sh)
+    [[ " ${MATRIX_ORDER[*]} " == *" $suite "* ]] || echo "$suite"
+  done
+}
+
+# The matrix's caches (Debian 13 roots, Qt for Windows, ccache) live in one
+# folder. Every build but the reproducibility check's goes through ccache:
+# the same sources built again with the same flags are then a copy. Paths
+# are taken relative to the clone, so that a clone elsewhere hits the cache.
+CACHE=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}
+use_ccache() {
+  command -v ccache >/dev/null || return 0
+  mkdir -p "$CACHE/ccache" 2>/dev/null && [[ -w $CACHE/ccache ]] || return 0
+  export CCACHE_DIR=$CACHE/ccache CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-6G}
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+}
+
+# What the later suites need and the first ones do not, made in the
+# background while the host's build and tests run: the foreign packages
+# (one apt run after another: apt takes a lock) and, beside them, the two
+# Debian 13 roots. Each step's output goes to a log in build/prepare/; a
+# suite waits for the steps it needs (wait_for_preparation).
+PREPARE=$BUILD/prepare
+declare -A PREPARED=()
+# The background steps each suite needs.
+preparation_steps() {
+  case $1 in
+    ci-cross) echo cross-static ;;
+    ci-arm64) echo cross-arm64 ;;
+    ci-package-cross) echo cross-arm64 cross-armhf ;;
+    ci-source-package) echo root-buildd ;;
+    ci-debian13 | ci-windows) echo root-ci ;;
+  esac
+}
+# start_preparing SUITE...: starts the steps that these suites need.
+start_preparing() {
+  local suite step steps=() cross=() roots=()
+  rm -rf "$PREPARE"
+  mkdir -p "$PREPARE"
+  for suite in "$@"; do steps+=($(preparation_steps "$suite")); done
+  for step in static arm64 armhf; do
+    [[ " ${steps[*]} " == *" cross-$step "* ]] && cross+=("$step")
+  done
+  for step in ci buildd; do
+    [[ " ${steps[*]} " == *" root-$step "* ]] && roots+=("$step")
+  done
+  # The foreign architectures are set up for an x86-64 host; the roots are
+  # made by root. The suites say so themselves where this is not the case.
+  if [[ $(dpkg --print-architecture 2>/dev/null) == amd64 ]] && ((${#cross[@]})); then
+    ( for list in "${cross[@]}"; do
+        bash scripts/install-cross.sh "$list" >"$PREPARE/cross-$list.log" 2>&1 &&
+          echo ok >"$PREPARE/cross-$list.done" || echo failed >"$PREPARE/cross-$list.done"
+      done ) &
+  fi
+  if [[ $(id -u) -eq 0 ]]; then
+    for step in "${roots[@]}"; do
+      ( bash scripts/debian13-root.sh "$step" >"$PREPARE/root-$step.log" 2>&1 &&
+          echo ok >"$PREPARE/root-$step.done" || echo failed >"$PREPARE/root-$step.done" ) &
+    done
+  fi
+}
+# wait_for_preparation SUITE: waits for the background steps SUITE needs;
+# a step that failed is only reported here (the suite makes it again
+# itself and fails with the reason if it still cannot).
+wait_for_preparation() {
+  local step
+  for step in $(preparation_steps "$1"); do
+    [[ -z ${PREPARED[$step]:-} && -e $PREPARE/$step.log ]] || continue
+    until [[ -e $PREPARE/$step.done ]]; do sleep 2; done
+    PREPARED[$step]=1
+    if [[ $(cat "$PREPARE/$step.done") != ok ]]; then
+      echo "build.sh: preparing $step failed; the suite tries again itself:" >&2
+      tail -n 20 "$PREPARE/$step.log" >&2
+    fi
+  done
+}
+
+# The table of the run's parts and their times, printed at the end whether
+# they passed or not.
+TIER=
+timings=()
+failed=()
+print_timings() {
+  local row name
+  ((${#timings[@]})) || return 0
+  echo
+  echo "build.sh $TIER: time by part"
+  printf '  %-20s %6s  %s\n' part seconds result
+  for row in "${timings[@]}"; do
+    name=${row%%|*}
+    printf '  %-20s %6s  %s\n' "$name" "${row#*|}" \
+      "$([[ " ${failed[*]} " == *" $name "* ]] && echo FAILED || echo ok)"
+  done
+  printf '  %-20s %6s\n' "in all" "$SECONDS"
+}
+
 case "${1:-}" in
   run)
     install_missing "${RUN_PACKAGES[@]}"
@@ -80,27 +192,43 @@ case "${1:-}" in
     exec "$RUN_BUILD/app/calculatrice"
     ;;
   test)
+    case "${2:-}" in
+      "") TIER=test ;;
+      all) TIER="test all" ;;
+      *) echo "usage: $0 test [all]" >&2; exit 2 ;;
+    esac
+    trap print_timings EXIT
     install_missing "${ALL_PACKAGES[@]}"
+    suites=()
+    if [[ $TIER == "test all" ]]; then
+      use_ccache
+      for suite in $(matrix_suites); do
+        if [[ -z ${CALC_CI_SUITES+set} || " $CALC_CI_SUITES " == *" $suite "* ]]; then
+          suites+=("$suite")
+        fi
+      done
+      start_preparing "${suites[@]}"
+    fi
     configure_and_build
-    # Further suites (sanitizers, fuzzing, the Debian package, Debian 13) hook
-    # in as scripts/ci-*.sh; CALC_CI_SUITES, when set, names those to run
-    # ("ci-package ci-fuzz"; empty for none).
+    timings+=("install and build|$SECONDS")
     status=0
-    timings=("install and build $SECONDS s")
     start=$SECONDS
-    (cd "$BUILD" && ctest --output-on-failure -j"$(nproc)") || status=1
-    timings+=("ctest $((SECONDS - start)) s")
-    for extra in scripts/ci-*.sh; do
-      [[ -e "$extra" ]] || continue
-      if [[ -n ${CALC_CI_SUITES+set} && " $CALC_CI_SUITES " != *" $(basename "$extra" .sh) "* ]]; then
-        continue
-      fi
-      echo "== $extra"
+    (cd "$BUILD" && ctest --output-on-failure -j"$(nproc)") || { status=1; failed+=(ctest); }
+    timings+=("ctest|$((SECONDS - start))")
+    for suite in "${suites[@]}"; do
+      echo "== scripts/$suite.sh"
       start=$SECONDS
-      bash "$extra" || status=1
-      timings+=("$(basename "$extra" .sh) $((SECONDS - start)) s")
+      wait_for_preparation "$suite"
+      if bash "scripts/$suite.sh"; then
+        # The Debian 13 suite checks the package this one built in Debian 13.
+        [[ $suite == ci-source-package ]] &&
+          export CALC_DEBIAN13_DEBS=${SOURCE_PACKAGE_BUILD_DIR:-$ROOT/build-source}/first/build
+      else
+        status=1
+        failed+=("$suite")
+      fi
+      timings+=("$suite|$((SECONDS - start))")
     done
-    echo "build.sh test: ${timings[*]/%/;} $SECONDS s in all"
     exit $status
     ;;
   package)
@@ -112,7 +240,7 @@ case "${1:-}" in
     build_package "${2:-}"
     ;;
   *)
-    echo "usage: $0 run|test|package [ARCH]" >&2
+    echo "usage: $0 run|test [all]|package [ARCH]" >&2
     exit 2
     ;;
 esac

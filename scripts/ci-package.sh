@@ -4,6 +4,10 @@
 # the end-to-end window test run against /usr/bin/calculatrice, and the
 # package's own tests (debian/tests) run by autopkgtest; then purged
 # with whatever its installation pulled in, leaving the machine as it was.
+#
+#   CALC_PACKAGE_DEB   a package built already from these sources (the
+#                      Debian 13 run takes the one the source package's
+#                      build made), checked instead of building one here
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -14,9 +18,18 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 APT_GET=($sudo apt-get -o DPkg::Lock::Timeout=900 -y -qq)
 
-./build.sh package
-deb=$ROOT/dist/calculatrice_$(dpkg-parsechangelog -SVersion)_$(dpkg-architecture -qDEB_HOST_ARCH 2>/dev/null).deb
+if [[ -n ${CALC_PACKAGE_DEB:-} ]]; then
+  deb=$CALC_PACKAGE_DEB
+  # autopkgtest reads the tests from the package's source tree.
+  rm -rf "$PACKAGE_BUILD"
+  mkdir -p "$PACKAGE_BUILD/src"
+  tar -C "$ROOT" --exclude=./.git --exclude='./build*' --exclude=./dist -cf - . | tar -C "$PACKAGE_BUILD/src" -xf -
+else
+  ./build.sh package
+  deb=$ROOT/dist/calculatrice_$(dpkg-parsechangelog -SVersion)_$(dpkg-architecture -qDEB_HOST_ARCH 2>/dev/null).deb
+fi
 [[ -f $deb ]] || { echo "ci-package: FAILED: no $deb" >&2; exit 1; }
+echo "ci-package: checking $deb"
 
 echo "== lintian $(basename "$deb")"
 lintian --fail-on error,warning --display-info --pedantic "$deb"

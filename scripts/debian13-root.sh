@@ -6,9 +6,10 @@
 # CALC_DEBIAN13_MAX_AGE_DAYS ago, 7 by default).
 #
 #   scripts/debian13-root.sh          the CI root: Debian's apt variant with
-#                                     the packages of scripts/packages*.txt;
-#                                     packages added to the lists since it was
-#                                     made are installed into it by build.sh
+#                                     the packages of the lists below (those
+#                                     of the host's build and tests, and the
+#                                     compiler for Windows); made again
+#                                     whenever the lists change
 #   scripts/debian13-root.sh buildd   a build daemon's root: the buildd variant
 #                                     (Essential and build-essential) plus
 #                                     exactly the Build-Depends of
@@ -33,16 +34,16 @@ case $KIND in
     CHROOT=$CACHE/debian13
     # What the root holds beyond the variant: the lists' packages.
     packages=()
-    for list in scripts/packages-run.txt scripts/packages.txt; do
+    lists=(scripts/packages-run.txt scripts/packages.txt scripts/packages-windows.txt)
+    for list in "${lists[@]}"; do
       while read -r pkg; do
         [[ -z "$pkg" || "$pkg" == \#* ]] || packages+=("$pkg")
       done <"$ROOT/$list"
     done
     include=$(IFS=,; echo "${packages[*]}")
     options=(--variant=apt --include="$include")
-    # Packages added to the lists later are installed by build.sh: any stamp
-    # of a fresh root will do.
-    key=
+    # The root answers to one set of packages.
+    key=$(printf '%s\n' "${packages[@]}" | LC_ALL=C sort | sha256sum | cut -d' ' -f1)
     what="${#packages[@]} packages and what they need"
     ;;
   buildd)
@@ -70,7 +71,7 @@ esac
 STAMP=$CHROOT/.calculatrice-root-made
 
 if [[ -f $STAMP ]] && [[ -z $(find "$STAMP" -mtime "+$MAX_AGE_DAYS" -print) ]] &&
-   [[ -z $key || $(cat "$STAMP") == "$key" ]]; then
+   [[ $(cat "$STAMP") == "$key" ]]; then
   echo "debian13-root: reusing $CHROOT (made $(date -r "$STAMP" '+%F %R'))" >&2
   echo "$CHROOT"
   exit 0

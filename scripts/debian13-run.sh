@@ -17,7 +17,7 @@ SRC=$(realpath "${1:?usage: $0 SRC [VAR=VALUE...] COMMAND [ARG...]}")
 shift
 CACHE=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}
 ENVIRONMENT=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8
-  CI="${CI:-}" CALC_CI_CACHE="$CACHE")
+  CI="${CI:-}" CALC_CI_CACHE="$CACHE" DEBIAN_FRONTEND=noninteractive)
 
 . /etc/os-release
 if [[ ${ID:-} == debian && ${VERSION_ID:-} == 13 ]]; then
@@ -52,5 +52,5 @@ for kept in ccache windows; do
 done
 # apt inside (build.sh installs what the lists gained since the root was made).
 cp -L /etc/resolv.conf "$CHROOT/etc/resolv.conf" 2>/dev/null || true
-exec chroot "$CHROOT" /usr/bin/env -i "${environment[@]}" bash -c 'cd /src && exec "$@"' - "$@"
+exec chroot "$CHROOT" /usr/bin/env -i "${environment[@]}" bash -c 'cd /src && exec env "$@"' - "$@"
 INSIDE
