@@ -11,6 +11,7 @@
 #include "ApplicationTitle.h"
 #include "ErrorText.h"
 #include "MessageDialog.h"
+#include "Platform.h"
 #include "Runtime.h"
 #include "StartupGuard.h"
 #include "Windows1252Text.h"
@@ -80,6 +81,7 @@ private:
 TApplication::TApplication(int& /*argc*/, char** argv)
     : QApplication(ArgcWithoutOptions(argv), ArgvWithoutOptions()) {
     FinishConstruction();
+    AdaptToPlatform();
     Application = this;
     title_ = TitleFromFile(applicationFilePath());
     setWindowIcon(ApplicationIcon());
