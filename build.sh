@@ -8,7 +8,8 @@
 #                            other processors, clang, sanitizers, fuzzing)
 # ./build.sh package [ARCH]  builds the Debian package into dist/ (ARCH: this
 #                            machine's by default, or arm64 or armhf to
-#                            cross-build)
+#                            cross-build; windows: the Windows installer and
+#                            portable zip)
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -232,6 +233,8 @@ case "${1:-}" in
     exit $status
     ;;
   package)
+    # Windows: the installer and the portable zip (scripts/package-windows.sh).
+    [[ ${2:-} == windows ]] && exec bash scripts/package-windows.sh
     install_missing "${ALL_PACKAGES[@]}"
     # Another processor's package: its cross compiler and libraries first.
     if [[ -n "${2:-}" && "${2:-}" != "$(dpkg --print-architecture)" ]]; then

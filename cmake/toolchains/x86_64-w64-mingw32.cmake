@@ -32,4 +32,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 find_program(CALC_WINE NAMES wine wine64)
 if(CALC_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CALC_WINE})
+else()
+  # Built where Wine is not (the Debian 13 root, for Qt's tools), the tests
+  # are run from the host, whose Wine is found on its PATH then.
+  set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 endif()

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The Windows leg of ./build.sh test all: the calculator built for 64-bit
+# Windows with Debian's MinGW-w64 and checked under Wine, in a Wine prefix
+# of its own (build-windows/ci/wine), on an X server of its own.
+#
+#   a. the Qt-free build (preset windows-lean, static, on this machine), its
+#      tests under Wine, and the same bits: calc-replay.exe prints the bytes
+#      of this machine's calc-replay (scripts/same-bits.sh);
+#   b. the build with the window (scripts/windows-build.sh, in the Debian 13
+#      root, Qt for Windows made once and kept) and its suites that run on
+#      the offscreen platform, under Wine;
+#   c. the package (scripts/package-windows.sh), and the real window run
+#      from the unzipped portable folder under Wine and Xvfb: 7 + 5 = reads
+#      12, 5 / 0 0 = opens "Division par zéro en virgule flottante." and
+#      Return closes it, closing the window exits with 0; the "," key writes
+#      "," under fr_FR.UTF-8 and "." under en_US.UTF-8;
+#   d. the installer: msiexec installs it, the program starts from Program
+#      Files, msiexec removes it, and the prefix holds the same files as
+#      before.
+#
+# Skipped on a machine that is not Debian x86-64, and without root (the
+# Debian 13 root needs it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+LEAN=${WINDOWS_LEAN_BUILD_DIR:-$ROOT/build-windows-lean}
+BUILD=$ROOT/build-windows
+WORK=$BUILD/ci
+HOST=${BUILD_DIR:-$ROOT/build}
+VERSION=$(sed -n 's/^project(Calculatrice VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+PACKAGE=calculatrice-$VERSION-windows-x64
+
+if [[ $(dpkg --print-architecture 2>/dev/null) != amd64 ]]; then
+  echo "ci-windows: the Windows build is set up for Debian x86-64 (amd64) hosts; skipped on $(uname -m)"
+  exit 0
+fi
+if [[ $(id -u) -ne 0 ]]; then
+  echo "ci-windows: SKIPPED: the build with the window is made in the Debian 13 root, which needs root" >&2
+  exit 0
+fi
+
+timings=()
+phase() { timings+=("$1 $((SECONDS - phase_start)) s"); phase_start=$SECONDS; }
+phase_start=$SECONDS
+status=0
+failed() { echo "ci-windows: FAILED: $*" >&2; status=1; }
+
+bash scripts/install-windows-host.sh
+# The regional settings the window is checked under: Wine takes the user's
+# locale from the host's, where the host has it.
+for locale in fr_FR en_US; do
+  locale -a 2>/dev/null | grep -qix "$locale.utf-\?8" || localedef -i "$locale" -c -f UTF-8 "$locale.UTF-8" ||
+    failed "cannot generate $locale.UTF-8"
+done
+phase "packages"
+
+# A prefix of our own, made afresh; no Mono or Gecko asked for. One Wine
+# server for the whole run, stopped at the end.
+export WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver -k 2>/dev/null || true
+rm -rf "$WORK"
+mkdir -p "$WORK"
+trap 'wineserver -k 2>/dev/null || true' EXIT
+env -u DISPLAY wineboot --init >"$WORK/wineboot.log" 2>&1 || failed "wineboot: $(tail -n 5 "$WORK/wineboot.log")"
+wineserver -w
+wineserver -p
+phase "Wine prefix"
+
+# a. Qt-free: build, tests, same bits.
+if [[ ! -f $LEAN/CMakeCache.txt ]]; then
+  cmake -S "$ROOT" --preset windows-lean -B "$LEAN" >/dev/null
+fi
+cmake --build "$LEAN" -j"$(nproc)"
+ctest --test-dir "$LEAN" --output-on-failure -j"$(nproc)" || failed "Qt-free tests under Wine"
+phase "Qt-free build and tests"
+source scripts/same-bits.sh
+same_bits ci-windows windows "$HOST" "$LEAN/same-bits" "$LEAN/tools/calc-replay.exe" wine ||
+  failed "calc-replay.exe does not print the x86-64 bytes"
+phase "same bits ($same_bits_compared operand runs)"
+
+# b. The window's build and its offscreen suites. The build was made in the
+# root, where the sources are /src: ctest reads a copy of its test lists
+# with this machine's paths.
+QT=$(bash scripts/windows-build.sh | tail -n 1)
+phase "build with the window"
+rm -rf "$WORK/ctest"
+(cd "$BUILD" && find . -path ./ci -prune -o -path ./package -prune -o -name CTestTestfile.cmake -print) |
+  while read -r list; do
+    mkdir -p "$WORK/ctest/$(dirname "$list")"
+    sed "s#\([^[:alnum:]_./-]\)/src/#\1$ROOT/#g" "$BUILD/$list" >"$WORK/ctest/$list"
+  done
+WINEPATH=$(winepath -w "$QT/bin") ctest --test-dir "$WORK/ctest" --output-on-failure -j"$(nproc)" ||
+  failed "the window's suites under Wine"
+phase "window suites (offscreen)"
+
+# c. The package, then the real window from the portable folder.
+bash scripts/package-windows.sh || failed "package"
+rm -rf "$WORK/portable"
+mkdir -p "$WORK/portable"
+unzip -q "dist/$PACKAGE.zip" -d "$WORK/portable" || failed "the zip does not unpack"
+phase "package"
+# Under a name with dots and capitals: the error box's caption, the
+# application title, is formed from it.
+bash tests/e2e/run_e2e_windows.sh "$WORK/portable/Calculatrice" CALC.V2.EXE fr_FR.UTF-8 , full ||
+  failed "the window under fr_FR.UTF-8"
+bash tests/e2e/run_e2e_windows.sh "$WORK/portable/Calculatrice" calculatrice.exe en_US.UTF-8 . ||
+  failed "the window under en_US.UTF-8"
+phase "window under Wine and Xvfb"
+
+# d. The installer: in, started from where it went, out, nothing left.
+drive=$WINEPREFIX/drive_c
+installed="$drive/Program Files/Calculatrice"
+# Every file of the prefix but Windows' own and the temporary folders.
+files() { (cd "$drive" && find . -path ./windows -prune -o -ipath '*/temp' -prune -o -print | sort); }
+files >"$WORK/files-before"
+if wine msiexec /i "$(winepath -w "dist/$PACKAGE.msi")" /qn; then
+  [[ -f $installed/calculatrice.exe ]] || failed "nothing installed in Program Files\\Calculatrice"
+  # Wine's Windows Installer puts a per-machine shortcut in the user's
+  # Start menu; Windows puts it in the one of all users.
+  entry=$(find "$drive/ProgramData" "$drive/users" -name Calculatrice.lnk 2>/dev/null | head -n 1)
+  [[ -n $entry ]] || failed "no Start-menu entry"
+  bash tests/e2e/run_e2e_windows.sh "$installed" calculatrice.exe fr_FR.UTF-8 , ||
+    failed "the installed program"
+  wine msiexec /x "$(winepath -w "dist/$PACKAGE.msi")" /qn || failed "msiexec /x"
+  files >"$WORK/files-after"
+  diff "$WORK/files-before" "$WORK/files-after" >"$WORK/files-left" ||
+    failed "the uninstall left files behind or took some: $(head -n 20 "$WORK/files-left")"
+else
+  failed "msiexec /i"
+fi
+phase "installer"
+
+echo "ci-windows: ${timings[*]/%/;}"
+if ((status == 0)); then
+  echo "ci-windows: passed: the Qt-free tests and the window's suites under Wine, calc-replay.exe gives the x86-64 bytes, the window, the zip and the installer work"
+else
+  echo "ci-windows: FAILED"
+fi
+exit $status
