@@ -1,5 +1,7 @@
 #include "locale_separator_windows.h"
 
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <iterator>

@@ -241,6 +241,9 @@ private slots:
     }
 
     void separatorFollowsTheLocale() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes the separator from its regional settings: test_regional_settings");
+#endif
         QVERIFY(NewForm());
         const QByteArray before = qgetenv("LC_ALL");
         qputenv("LC_ALL", "en_US.UTF-8");

@@ -1,0 +1,82 @@
+// Windows: the separator follows the regional settings while the program
+// runs. The decimal symbol is changed as the control panel changes it
+// (SetLocaleInfo), then the settings-change broadcast arrives; only then,
+// from the next key, does the calculator use the new symbol. The user's
+// setting is put back at the end.
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <QTest>
+
+#include "Runtime.h"
+#include "read_separator.h"
+#include "UiTestMain.h"
+#include "Unit1.h"
+
+namespace {
+
+// The user's decimal symbol, as the control panel writes it.
+bool SetDecimalSymbol(const wchar_t* symbol) {
+    return SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol) != FALSE;
+}
+
+// What Windows sends every top-level window after a change of the regional
+// settings; posted to the thread, it reaches the program through the same
+// event dispatcher.
+void BroadcastSettingsChange() {
+    static const wchar_t area[] = L"intl";
+    QVERIFY(PostMessageW(nullptr, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(area)));
+}
+
+}  // namespace
+
+class TestRegionalSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, saved_, LOCALE_NAME_MAX_LENGTH) > 0);
+    }
+    void cleanupTestCase() {
+        SetDecimalSymbol(saved_);
+        BroadcastSettingsChange();
+        QTRY_COMPARE(SeparateurDecimal, calc::ReadSeparateurDecimal());
+    }
+    void init() { QVERIFY(NewForm()); }
+    void cleanup() { QVERIFY(Observer::Instance().Take().isEmpty()); }
+
+    void separatorFollowsTheBroadcast() {
+        QVERIFY(SetDecimalSymbol(L","));
+        BroadcastSettingsChange();
+        QTRY_COMPARE(SeparateurDecimal, ',');
+
+        QVERIFY(SetDecimalSymbol(L"."));
+        QCoreApplication::processEvents();
+        QCOMPARE(SeparateurDecimal, ',');  // nothing told the program yet
+        BroadcastSettingsChange();
+        QTRY_COMPARE(SeparateurDecimal, '.');
+        PressKeys("[1][,]");
+        QCOMPARE(BoxTexts(),
+                 QStringList{QStringLiteral("'1,' n'est pas une valeur en virgule flottante correcte.")});
+
+        QVERIFY(SetDecimalSymbol(L","));
+        BroadcastSettingsChange();
+        QTRY_COMPARE(SeparateurDecimal, ',');
+        PressKeys("[Clear][1][,][5][+][2][=]");
+        QCOMPARE(ShownText(), QStringLiteral("3,5"));
+    }
+
+    // A symbol of two characters is no separator the display can hold.
+    void aLongerSymbolGivesTheFullStop() {
+        QVERIFY(SetDecimalSymbol(L",,"));
+        BroadcastSettingsChange();
+        QTRY_COMPARE(SeparateurDecimal, '.');
+    }
+
+private:
+    wchar_t saved_[LOCALE_NAME_MAX_LENGTH] = {};
+};
+
+CALC_UI_TEST_MAIN(TestRegionalSettings)
+#include "test_regional_settings.moc"
