@@ -41,7 +41,7 @@ private slots:
     void cleanupTestCase() {
         SetDecimalSymbol(saved_);
         BroadcastSettingsChange();
-        QTRY_COMPARE(SeparateurDecimal, calc::ReadSeparateurDecimal());
+        WAIT_UNTIL_EQUAL(SeparateurDecimal, calc::ReadSeparateurDecimal());
     }
     void init() { QVERIFY(NewForm()); }
     void cleanup() { QVERIFY(Observer::Instance().Take().isEmpty()); }
@@ -49,20 +49,20 @@ private slots:
     void separatorFollowsTheBroadcast() {
         QVERIFY(SetDecimalSymbol(L","));
         BroadcastSettingsChange();
-        QTRY_COMPARE(SeparateurDecimal, ',');
+        WAIT_UNTIL_EQUAL(SeparateurDecimal, ',');
 
         QVERIFY(SetDecimalSymbol(L"."));
         QCoreApplication::processEvents();
         QCOMPARE(SeparateurDecimal, ',');  // nothing told the program yet
         BroadcastSettingsChange();
-        QTRY_COMPARE(SeparateurDecimal, '.');
+        WAIT_UNTIL_EQUAL(SeparateurDecimal, '.');
         PressKeys("[1][,]");
         QCOMPARE(BoxTexts(),
                  QStringList{QStringLiteral("'1,' n'est pas une valeur en virgule flottante correcte.")});
 
         QVERIFY(SetDecimalSymbol(L","));
         BroadcastSettingsChange();
-        QTRY_COMPARE(SeparateurDecimal, ',');
+        WAIT_UNTIL_EQUAL(SeparateurDecimal, ',');
         PressKeys("[Clear][1][,][5][+][2][=]");
         QCOMPARE(ShownText(), QStringLiteral("3,5"));
     }
@@ -71,7 +71,7 @@ private slots:
     void aLongerSymbolGivesTheFullStop() {
         QVERIFY(SetDecimalSymbol(L",,"));
         BroadcastSettingsChange();
-        QTRY_COMPARE(SeparateurDecimal, '.');
+        WAIT_UNTIL_EQUAL(SeparateurDecimal, '.');
     }
 
 private:
