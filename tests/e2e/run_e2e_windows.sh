@@ -64,8 +64,11 @@ for key in "${!X[@]}"; do
     X[$key]=$((${X[$key]} + border))
     Y[$key]=$((${Y[$key]} + caption))
 done
+# No window manager gives the keyboard to the window clicked: it is given
+# before the keys are typed.
 expect_display() {
-    xdotool mousemove --window "$WINDOW" $((128 + border)) $((50 + caption)) click 1 key ctrl+a
+    xdotool mousemove --window "$WINDOW" $((128 + border)) $((50 + caption)) click 1
+    xdotool windowfocus --sync "$WINDOW" key ctrl+a
     expect_copy "$1"
 }
 
@@ -82,7 +85,7 @@ if [[ $FULL == full ]]; then
     click_keys Clear 5 / 0 0 =
     BOX=$(timeout "$TIME_LIMIT" xdotool search --sync --onlyvisible --name "^$title\$" | head -n1)
     [[ -n $BOX ]] || fail "no error box captioned «$title»"
-    xdotool mousemove --window "$BOX" 20 20 click 1
+    xdotool windowfocus --sync "$BOX"
     expect_copy "Division par zéro en virgule flottante."
     xdotool key Return
     box_closed() { [[ -z $(xdotool search --onlyvisible --name "^$title\$") ]]; }
