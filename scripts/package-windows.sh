@@ -26,6 +26,7 @@ VERSION=$(sed -n 's/^project(Calculatrice VERSION \([0-9.]*\).*/\1/p' CMakeLists
 NAME=calculatrice-$VERSION-windows-x64
 OBJDUMP=x86_64-w64-mingw32-objdump
 
+bash scripts/install-windows-host.sh
 for tool in wixl:wixl zip:zip $OBJDUMP:binutils-mingw-w64-x86-64; do
   command -v "${tool%%:*}" >/dev/null ||
     { echo "package-windows: ${tool%%:*} is missing (package ${tool#*:})" >&2; exit 1; }

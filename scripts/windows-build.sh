@@ -7,7 +7,8 @@
 #
 #   scripts/windows-build.sh [TARGET...]     (every target by default)
 #
-# Prints Qt's prefix on its last line.
+# Prints Qt's prefix on its last line (the build's own lines go to standard
+# error).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -34,5 +35,5 @@ bash scripts/debian13-run.sh "$ROOT" CALC_WINDOWS_QT="$QT" bash -euo pipefail -c
   # Qt'"'"'s own texts (the editing menu) in every language, from the root'"'"'s
   # Qt of the same version: the package ships them.
   mkdir -p build-windows/translations
-  cp -u /usr/share/qt6/translations/qtbase_*.qm build-windows/translations/' - "${targets[@]}"
+  cp -u /usr/share/qt6/translations/qtbase_*.qm build-windows/translations/' - "${targets[@]}" >&2
 echo "$QT"
