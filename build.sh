@@ -195,7 +195,7 @@ case "${1:-}" in
   run)
     install_missing "${RUN_PACKAGES[@]}"
     build_calculator
-    exec "$RUN_BUILD/app/calculatrice"
+    exec "$RUN_BUILD/start/calculatrice"
     ;;
   test)
     case "${2:-}" in
