@@ -21,12 +21,18 @@ ALL_PACKAGES=(scripts/packages-run.txt scripts/packages.txt)
 
 # install_missing LIST...: installs the packages of the lists not installed yet.
 install_missing() {
-  local missing=() list pkg
+  local wanted=() missing=() list pkg
   for list in "$@"; do
     while read -r pkg; do
-      [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-      dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+      [[ -z "$pkg" || "$pkg" == \#* ]] || wanted+=("$pkg")
     done < "$list"
+  done
+  # One look at dpkg's database for them all: the installed ones, by name.
+  local -A installed=()
+  while read -r pkg; do installed[$pkg]=1; done < <(
+    dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${wanted[@]}" 2>/dev/null | awk '$1 == "installed" {print $2}')
+  for pkg in "${wanted[@]}"; do
+    [[ -n ${installed[${pkg%%:*}]:-} ]] || missing+=("$pkg")
   done
   if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
@@ -190,7 +196,7 @@ case "${1:-}" in
   run)
     install_missing "${RUN_PACKAGES[@]}"
     build_calculator
-    exec "$RUN_BUILD/app/calculatrice"
+    exec "$RUN_BUILD/start/calculatrice"
     ;;
   test)
     case "${2:-}" in

@@ -3,16 +3,13 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
-#include <algorithm>
+#include <functional>
 
 #include "MessageDialog.h"
+#include "TextBoundaries.h"
 #include "WrappedTextView.h"
 
 namespace {
-
-bool IsWhitespace(QChar c) { return c.isSpace(); }
-
-bool IsSentenceEnd(QChar c) { return c == u'.' || c == u'!' || c == u'?'; }
 
 // The message of a box: read-only static text, several lines.
 class AccessibleText final : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -57,43 +54,23 @@ public:
 
     int characterCount() const override { return static_cast<int>(Text().size()); }
 
-    QString text(int start, int end) const override {
-        const qsizetype n = Text().size();
-        start = static_cast<int>(std::clamp<qsizetype>(start, 0, n));
-        end = end < 0 ? static_cast<int>(n) : static_cast<int>(std::clamp<qsizetype>(end, start, n));
-        return Text().mid(start, end - start);
-    }
+    QString text(int start, int end) const override { return TextBetween(Text(), start, end); }
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        const int n = characterCount();
-        if (offset == -2) offset = cursorPosition();
-        if (type == QAccessible::NoBoundary) return Deliver(0, n, start, end);
-        if (offset < 0 || offset >= n) return Deliver(n, n, start, end);
-        const auto [d, f] = Segment(offset, type);
-        return Deliver(d, f, start, end);
+        if (type == QAccessible::NoBoundary) return Whole(start, end);
+        return PieceAt(Text(), offset == -2 ? cursorPosition() : offset, Pieces(type), start, end);
     }
 
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                              int* end) const override {
-        const int n = characterCount();
-        if (offset == -2) offset = cursorPosition();
-        if (type == QAccessible::NoBoundary) return Deliver(0, n, start, end);
-        const int s = offset >= 0 && offset < n ? Segment(offset, type).first : n;
-        if (s <= 0 || offset < 0) return Deliver(0, 0, start, end);
-        const auto [d, f] = Segment(s - 1, type);
-        return Deliver(d, f, start, end);
+        if (type == QAccessible::NoBoundary) return Whole(start, end);
+        return PieceBefore(Text(), offset == -2 ? cursorPosition() : offset, Pieces(type), start, end);
     }
 
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                             int* end) const override {
-        const int n = characterCount();
-        if (offset == -2) offset = cursorPosition();
-        if (type == QAccessible::NoBoundary) return Deliver(0, n, start, end);
-        if (offset < 0 || offset >= n) return Deliver(n, n, start, end);
-        const int e = Segment(offset, type).second;
-        if (e >= n) return Deliver(n, n, start, end);
-        const auto [d, f] = Segment(e, type);
-        return Deliver(d, f, start, end);
+        if (type == QAccessible::NoBoundary) return Whole(start, end);
+        return PieceAfter(Text(), offset == -2 ? cursorPosition() : offset, Pieces(type), start, end);
     }
 
     QRect characterRect(int offset) const override { return View()->CharacterRectangle(offset); }
@@ -109,60 +86,29 @@ public:
     }
 
 private:
-    QString Deliver(int d, int f, int* start, int* end) const {
-        *start = d;
-        *end = f;
-        return Text().mid(d, f - d);
-    }
+    QString Whole(int* start, int* end) const { return Deliver(Text(), {0, characterCount()}, start, end); }
 
-    // The piece of the text of the given kind holding the character at
-    // offset (0 <= offset < n). Each kind looks only around the offset.
-    std::pair<int, int> Segment(int offset, QAccessible::TextBoundaryType type) const {
+    // The piece of the given kind holding a character. Lines are the view's
+    // own wrapped lines.
+    TextSpan Piece(QAccessible::TextBoundaryType type, int offset) const {
         const QString& t = Text();
-        const int n = characterCount();
-        int d = offset;
-        int f = offset + 1;
         switch (type) {
-            case QAccessible::CharBoundary:
-                if (t[offset].isLowSurrogate() && offset > 0 && t[offset - 1].isHighSurrogate()) --d;
-                else if (t[offset].isHighSurrogate() && f < n && t[f].isLowSurrogate()) ++f;
-                break;
-            case QAccessible::WordBoundary:
-            case QAccessible::SentenceBoundary:
-                // Only the neighbourhood of the offset is looked at.
-                while (d > 0 && !IsBoundary(d, type)) --d;
-                while (f < n && !IsBoundary(f, type)) ++f;
-                break;
-            case QAccessible::ParagraphBoundary:
-                while (d > 0 && t[d - 1] != u'\n') --d;
-                while (f < n && t[f - 1] != u'\n') ++f;
-                break;
+            case QAccessible::CharBoundary: return CharacterAround(t, offset);
+            case QAccessible::WordBoundary: return WordAround(t, offset);
+            case QAccessible::SentenceBoundary: return SentenceAround(t, offset);
+            case QAccessible::ParagraphBoundary: return ParagraphAround(t, offset);
             case QAccessible::LineBoundary: {
-                qsizetype ld = 0;
-                qsizetype lf = 0;
-                View()->LineBounds(View()->LineOfCharacter(offset), ld, lf);
-                d = static_cast<int>(ld);
-                f = static_cast<int>(lf);
-                break;
+                qsizetype d = 0;
+                qsizetype f = 0;
+                View()->LineBounds(View()->LineOfCharacter(offset), d, f);
+                return {static_cast<int>(d), static_cast<int>(f)};
             }
-            case QAccessible::NoBoundary:
-                d = 0;
-                f = n;
-                break;
+            case QAccessible::NoBoundary: break;
         }
-        return {d, f};
+        return {0, characterCount()};
     }
-
-    // Where a word (with the blanks after it) or a sentence (up to the
-    // blanks after its ".", "!" or "?", or its line break) begins.
-    bool IsBoundary(int p, QAccessible::TextBoundaryType type) const {
-        const QString& t = Text();
-        if (p <= 0 || p >= t.size()) return true;
-        if (!IsWhitespace(t[p - 1]) || IsWhitespace(t[p])) return type == QAccessible::SentenceBoundary && t[p - 1] == u'\n';
-        if (type == QAccessible::WordBoundary || t[p - 1] == u'\n') return true;
-        int i = p;
-        while (i > 0 && IsWhitespace(t[i - 1])) --i;
-        return i > 0 && IsSentenceEnd(t[i - 1]);
+    std::function<TextSpan(int)> Pieces(QAccessible::TextBoundaryType type) const {
+        return [this, type](int offset) { return Piece(type, offset); };
     }
 };
 

@@ -4,11 +4,11 @@
 #include <QPointer>
 #include <QWindow>
 #include <QWidget>
-#include <exception>
 #include <vector>
 
 #include "AppIcon.h"
 #include "ApplicationTitle.h"
+#include "CaughtError.h"
 #include "ErrorText.h"
 #include "MessageDialog.h"
 #include "Platform.h"
@@ -35,19 +35,16 @@ void CancelMouseMode() {
 // its focus back is a return that brings back its selection.
 //
 // The box is application-modal as well (exec()), but Qt's modality alone
-// does not give this; tried without the disabling (and without giving the
-// focus back), on the offscreen platform:
-// - it holds back only what comes through a window: in test_errors'
-//   theWindowTakesNoClickDuringTheBox the click through the window on
-//   "8" is held back, but the click sent to "7" and the "9" typed into the
-//   field reach them, and the display reads "79";
-// - the windows do not read as disabled while the box is open
-//   (test_application's theBoxDisablesTheVisibleWindows,
-//   test_keyboard_mouse's aboutWithEitherButton, test_monkey's
-//   randomGestures; test_hostile_texts fails as well);
-// - once the box is closed no window is active and no control has the focus
-//   (test_application's theBoxBelongsToTheActiveWindow, and
-//   theBoxGivesBackTheDisplaySelection: the field never gets its return).
+// falls short of that in three ways:
+// - it holds back only input that comes through a window: a click or a key
+//   sent straight to a control (as an accessibility tool or an input method
+//   may send it) still reaches a key or the display, so a calculation could
+//   go on behind the box;
+// - the windows do not read as disabled while the box is open, so a screen
+//   reader, or anything that asks, sees keys it cannot use as usable;
+// - once the box is closed no window is active and no control has the
+//   focus: the keyboard reaches nothing until the user clicks, and the
+//   display never gets its selection back.
 class WindowsDisabledWhileBoxOpen {
 public:
     WindowsDisabledWhileBoxOpen() : active_(QApplication::activeWindow()) {
@@ -108,23 +105,16 @@ void TApplication::DestroyForms() {
 }
 
 int TApplication::Run(const std::function<void()>& startupSteps) {
-    QString error;
-    try {
+    const auto error = Catching([&] {
         startupSteps();
         if (mainForm_ != nullptr) {
             mainForm_->show();
             mainForm_->activateWindow();
         }
-    } catch (const calc::Exception& e) {
-        error = FromWindows1252(e.Message());
-    } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        error = QStringLiteral("Erreur inconnue");
-    }
-    if (!error.isNull()) {
+    });
+    if (error) {
         DestroyForms();
-        MessageBox(error, QStringLiteral("Erreur d'application"), QMessageBox::Critical);
+        MessageBox(FromWindows1252(error->Message()), QStringLiteral("Erreur d'application"), QMessageBox::Critical);
         return 1;
     }
     const int code = mainForm_ != nullptr ? exec() : 0;

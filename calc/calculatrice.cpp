@@ -24,16 +24,15 @@ std::optional<Key> KeyFromCaption(std::string_view caption) {
     return std::nullopt;
 }
 
-Calculatrice::Connection Calculatrice::Connect(DisplayText& display, std::function<void()> handler) {
-    Attach(display, std::move(handler));
-    return Connection(*this, display);
-}
-
-void Calculatrice::Attach(DisplayText& display, std::function<void()> handler) {
+Calculatrice::Connection Calculatrice::Connect(DisplayText& display, Guard guard) {
     Detach();
     display_ = &display;
-    if (!handler) handler = [this] { EditChiffresChange(); };
-    display.SetChangeHandler(std::move(handler));
+    std::function<void()> check = [this] { EditChiffresChange(); };
+    if (guard)
+        display.SetChangeHandler([guard = std::move(guard), check = std::move(check)] { guard(check); });
+    else
+        display.SetChangeHandler(std::move(check));
+    return Connection(*this, display);
 }
 
 void Calculatrice::Detach() {

@@ -29,20 +29,18 @@ std::optional<Key> KeyFromCaption(std::string_view caption);
 
 class Calculatrice {
 public:
-    // The display is given at once, or later through Connect (the window's
-    // engine exists before its edit field); no key may come before it.
-    Calculatrice(DisplayText& display, const char& separateurDecimal) : separator_(separateurDecimal) {
-        Attach(display, {});
-    }
+    // The separator is read through this reference at each conversion, so
+    // that a new reading of the regional settings applies from the next key.
+    // It must outlive the engine: a temporary is refused.
     explicit Calculatrice(const char& separateurDecimal) : separator_(separateurDecimal) {}
+    explicit Calculatrice(const char&&) = delete;
     // The display's change handler refers to this object.
     Calculatrice(const Calculatrice&) = delete;
     Calculatrice& operator=(const Calculatrice&) = delete;
 
-    // The tie between the engine and a display given through Connect, held
-    // by whoever owns the display: when it goes, the engine lets the display
-    // go and the display loses its handler, so neither keeps a dangling
-    // reference to the other.
+    // The tie between the engine and its display, held by whoever owns the
+    // display: when it goes, the engine lets the display go and the display
+    // loses its handler, so neither keeps a dangling reference to the other.
     class Connection {
     public:
         Connection() = default;
@@ -58,12 +56,18 @@ public:
         DisplayText* display_ = nullptr;
     };
 
-    // Takes `display` as the engine's display and sets its change handler,
-    // in one step: the display check, or `handler` where the holder runs its
-    // events its own way (the window's handler runs the check under the
-    // event guard). Nothing else sets a display's handler, so the display
-    // cannot be bound without one, nor have it replaced afterwards.
-    [[nodiscard]] Connection Connect(DisplayText& display, std::function<void()> handler = {});
+    // What a holder runs the display check inside, where it runs its events
+    // its own way (the window: its event guard). It is given the check and
+    // runs it; it has no handler of its own to put in the check's place.
+    using Guard = std::function<void(const std::function<void()>& check)>;
+
+    // Takes `display` as the engine's display and makes the display check
+    // its change handler, inside `guard` if there is one, in one step.
+    // Nothing else sets a display's handler, so the display cannot be bound
+    // without the check, nor have it replaced afterwards. The engine exists
+    // before its display (the window's before its edit field); no key may
+    // come before this.
+    [[nodiscard]] Connection Connect(DisplayText& display, Guard guard = {});
 
     // The one way a key is pressed. Errors leave it at the failing step.
     void Press(Key key);
@@ -91,7 +95,6 @@ private:
     Extended Convert() const;
     void DisplayThenStore(Extended result);
 
-    void Attach(DisplayText& display, std::function<void()> handler);
     void Detach();
 
     DisplayText* display_ = nullptr;

@@ -101,13 +101,13 @@ inline Result Divide(Extended a, Extended b);
 
 // The one rounding every operation ends with: the exact value
 // (sig + extra / 2^64) * 2^(field - kBias - 63) rounded to nearest, ties to
-// even, and packed, with the faults as the x87 raises them. sig has its
-// leading bit set; extra holds the bits below sig, its top bit weighing one
-// half of sig's last place, and may stand for everything nonzero further
-// down by its lowest bit. field is the exponent field the value would have
-// with an unbounded exponent: at kMaxExponent or above it overflows to
-// infinity; below 1 the value is denormalised and rounded once (gradual
-// underflow), tininess being judged after rounding.
+// even, and packed, with the faults as the x87 raises them. The significand
+// `sig` has its leading bit set. `extra` holds the bits below it, its top
+// bit weighing one half of the last place of `sig`; its lowest bit may also
+// stand for everything nonzero further down. `field` is the exponent field
+// the value would have with an unbounded exponent: at kMaxExponent or above
+// the value overflows to infinity; below 1 it is denormalised and rounded
+// once (gradual underflow), tininess being judged after rounding.
 inline Result RoundAndPack(bool negative, int field, std::uint64_t sig, std::uint64_t extra);
 
 // The nearest integer, ties to even (the x87's frndint).
@@ -148,9 +148,9 @@ constexpr bool IsNormal(Extended x) {
     return x.Exponent() - 1u < Extended::kMaxExponent - 1u && (x.Significand() & Extended::kIntegerBit) != 0;
 }
 
-// Round to nearest, ties to even: whether the bits kept, the last of them
-// sig's lowest bit, go up for the bits dropped below them, held in remainder
-// with its top bit weighing one half of the last place kept.
+// Round to nearest, ties to even: whether the bits kept, `sig`, go up by one
+// in their last place for the bits dropped below them, `remainder`, whose
+// top bit weighs one half of that place.
 constexpr bool RoundsUpToNearest(std::uint64_t sig, std::uint64_t remainder) {
     return remainder > Extended::kIntegerBit || (remainder == Extended::kIntegerBit && (sig & 1) != 0);
 }
@@ -243,8 +243,9 @@ inline Result RoundSignificandToInteger(bool negative, int e, std::uint64_t sig)
     return {negative ? -v : v, faults};
 }
 
-// (sig + extra / 2^64) * 2^(field - kBias - 63) rounded to a double: sig
-// with its leading bit set, field the extended exponent field.
+// The exact value (sig + extra / 2^64) * 2^(field - kBias - 63) rounded to
+// a double, as RoundAndPack has it: the significand `sig` with its leading
+// bit set, `field` the exponent field of the extended format.
 inline double RoundToDouble(bool negative, int field, std::uint64_t sig, std::uint64_t extra, Faults* faults) {
     const Rounded r = RoundToFormat<53, 0x7FF>(field - Extended::kBias + 1023, sig, extra);
     if (faults) *faults = r.faults;

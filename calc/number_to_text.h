@@ -30,7 +30,8 @@ DecimalForm ToDecimalForm(Extended value);
 // mantissa with an exponent like "E-4951").
 inline constexpr std::size_t kMaxTextSize = 32;
 
-// Writes the display text of value into out (no terminator); returns its length.
+// Writes the display text of `value` into `out`, which has room for
+// kMaxTextSize characters, without a terminator; returns the text's length.
 std::size_t NombreVersTexte(Extended value, char decimalSeparator, char* out);
 std::string NombreVersTexte(Extended value, char decimalSeparator);
 

@@ -42,7 +42,8 @@ ParsedScript ParseKeyScript(std::string_view script);
 
 class Session {
 public:
-    explicit Session(char decimalSeparator = ',') : separator(decimalSeparator), engine_(display_, separator) {}
+    explicit Session(char decimalSeparator = ',')
+        : separator(decimalSeparator), engine_(separator), connection_(engine_.Connect(display_)) {}
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -66,6 +67,7 @@ private:
 
     MemoryDisplay display_;
     Calculatrice engine_;
+    Calculatrice::Connection connection_;
 };
 
 }  // namespace calc

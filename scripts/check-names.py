@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Lists every name in the C++ sources that holds a French word and is not
-one of the names the design fixes (docs/naming.md). Prints nothing and exits
+"""Lists every name in the C++ sources that holds a French word outside the
+names the design fixes (docs/naming.md). Prints nothing and exits
 0 when the rule holds; exits 1 with the names otherwise, and 77 (a skip for
 CTest) when the word lists are not installed.
 
@@ -13,16 +13,32 @@ import unicodedata
 FRENCH = '/usr/share/dict/french'
 ENGLISH = '/usr/share/dict/american-english'
 
-# The names the design fixes, and names built from them (docs/naming.md).
-FIXED = re.compile(r'''^(?:
-    Unit1|TForm1|Form1|TApplication|EditChiffres|EditChiffresChange|
-    Button\w*|CE|CEClick|CEKey|Label[123]|PopupMenu1|proposde1|proposde1Click|
-    Nombre[12]|nombre[12]\w*|Operateur|operateur\w*|ResultatAffiche|resultatAffiche|
-    \w*TexteVersNombre\w*|\w*NombreVersTexte\w*|\w*SeparateurDecimal|separateurDecimal|
-    Exception|EConvertError|EExternal|EMathError|EZeroDivide|EInvalidOp|EOverflow|EUnderflow|
-    Calculatrice|calculatrice_xpm|
-    Virgule|Moins|Resultat|ResultatKey|resultat|Efface|EffaceKey|EffacePalette
-)$''', re.X)
+# The names the design fixes (docs/naming.md), each one spelled out: the
+# window, its controls and the engine's state, the conversions and the
+# separator, the error kinds, the program's name, the keys named after their
+# buttons, and the lower-case names of fields that mirror the state. A name
+# built from one of them (ButtonVirguleClick, BM_TexteVersNombre,
+# nombre1After) is checked with that part left out, so the rest must be
+# English like any other name.
+FIXED_NAMES = '''
+    Unit1 TForm1 Form1 TApplication EditChiffres
+    Button0 Button1 Button2 Button3 Button4 Button5 Button6 Button7 Button8 Button9
+    ButtonVirgule ButtonPlus ButtonMoins ButtonMult ButtonDiv ButtonResultat ButtonEfface
+    CE Label1 Label2 Label3 PopupMenu1 proposde1
+    Nombre1 Nombre2 Operateur ResultatAffiche
+    TexteVersNombre NombreVersTexte SeparateurDecimal
+    Exception EConvertError EExternal EMathError EZeroDivide EInvalidOp EOverflow EUnderflow
+    Calculatrice calculatrice
+    Virgule Moins Resultat Efface
+    nombre1 nombre2 operateur resultat resultatAffiche separateurDecimal
+'''.split()
+
+# A fixed name where it stands as whole words of an identifier: at its
+# start, after "_", or (capitalised) after any word; and not run on into a
+# longer lower-case word.
+FIXED = re.compile(r'(?:^|(?<=_)|(?=[A-Z]))(?:' +
+                   '|'.join(re.escape(n) for n in sorted(FIXED_NAMES, key=len, reverse=True)) +
+                   r')(?![a-z])')
 
 # French words that are English words too, so the English list lets them
 # through, and which this code base has used in their French sense.
@@ -71,7 +87,7 @@ def main():
     french = (french | FRENCH_ALSO_ENGLISH) - NOT_FRENCH
 
     found = {}
-    for folder in ('calc', 'ui', 'app', 'tools', 'tests', 'bench', 'fuzz'):
+    for folder in ('calc', 'ui', 'app', 'start', 'tools', 'tests', 'bench', 'fuzz'):
         for base, _, files in os.walk(os.path.join(root, folder)):
             for name in files:
                 if not name.endswith(('.h', '.cpp')):
@@ -80,9 +96,8 @@ def main():
                 with open(path, encoding='utf-8', errors='ignore') as f:
                     code = code_only(f.read())
                 for ident in set(re.findall(r'\b[A-Za-z_][A-Za-z0-9_]*\b', code)):
-                    if FIXED.match(ident):
-                        continue
-                    if any(len(w) > 1 and w in french for w in words(ident)):
+                    rest = FIXED.sub('_', ident)
+                    if any(len(w) > 1 and w in french for w in words(rest)):
                         found.setdefault(ident, os.path.relpath(path, root))
     for ident in sorted(found, key=str.lower):
         print(f'{found[ident]}: {ident}')

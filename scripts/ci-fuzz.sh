@@ -27,27 +27,40 @@ cmake --build "$BUILD" -j"$(nproc)" --target "${names[@]}"
 # after free is still caught within the last 16 MB freed.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:quarantine_size_mb=16:malloc_context_size=8"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# One target a core: each runs its full time on a processor of its own, so
+# the suite takes the time of the targets divided by the cores.
+run_target() {
+  local target=$1 binary=$BUILD/fuzz/fuzz-${1//_/-} work=$BUILD/corpus-work/$1 findings=$BUILD/findings/$1
+  local inputs=("$work" "fuzz/corpus/$target")
+  mkdir -p "$work" "$findings"
+  [[ -d "fuzz/regressions/$target" ]] && inputs+=("fuzz/regressions/$target")
+  "$binary" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$findings/" "${inputs[@]}" >"$BUILD/findings/$target.log" 2>&1
+}
 status=0
 total=0
-for target in "${TARGETS[@]}"; do
-  binary=$BUILD/fuzz/fuzz-${target//_/-}
-  work=$BUILD/corpus-work/$target
-  findings=$BUILD/findings/$target
-  mkdir -p "$work" "$findings"
-  inputs=("$work" "fuzz/corpus/$target")
-  [[ -d "fuzz/regressions/$target" ]] && inputs+=("fuzz/regressions/$target")
-  log=$BUILD/findings/$target.log
-  echo "== fuzz-${target//_/-}: ${SECONDS_EACH}s"
-  if "$binary" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$findings/" "${inputs[@]}" >"$log" 2>&1; then
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-    echo "   ${runs:-0} executions, no finding"
-    total=$((total + ${runs:-0}))
-  else
-    echo "   FINDING (log: $log, input under $findings/):" >&2
-    grep -E "finding:|ERROR:|SUMMARY:|runtime error" "$log" | head -n 20 >&2 || tail -n 40 "$log" >&2
-    status=1
-  fi
+pending=("${TARGETS[@]}")
+while ((${#pending[@]})); do
+  batch=("${pending[@]:0:$(nproc)}")
+  pending=("${pending[@]:${#batch[@]}}")
+  pids=()
+  for target in "${batch[@]}"; do
+    echo "== fuzz-${target//_/-}: ${SECONDS_EACH}s"
+    run_target "$target" & pids+=($!)
+  done
+  for i in "${!batch[@]}"; do
+    target=${batch[$i]}
+    log=$BUILD/findings/$target.log
+    if wait "${pids[$i]}"; then
+      runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+      echo "   fuzz-${target//_/-}: ${runs:-0} executions, no finding"
+      total=$((total + ${runs:-0}))
+    else
+      echo "   fuzz-${target//_/-}: FINDING (log: $log, input under $BUILD/findings/$target/):" >&2
+      grep -E "finding:|ERROR:|SUMMARY:|runtime error" "$log" | head -n 20 >&2 || tail -n 40 "$log" >&2
+      status=1
+    fi
+  done
 done
 echo "ci-fuzz: $total executions in all"
 exit $status

@@ -2,9 +2,9 @@
 
 #include <QAccessible>
 
+#include "AccessibleDisplay.h"
 #include "Accessibility.h"
 #include "DisplayAnnouncement.h"
-#include "DisplayEdit.h"
 
 void InstallAccessibility() {
     static const bool installed = [] {

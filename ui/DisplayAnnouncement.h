@@ -15,7 +15,8 @@
 #include <QPointer>
 #include <QString>
 
-class DisplayEdit;
+#include "DisplayEdit.h"
+
 class QAccessibleInterface;
 
 class DisplayAnnouncement final : public QObject {

@@ -12,8 +12,6 @@
 #include "KeptSelection.h"
 #include "display_text.h"
 
-class QAccessibleInterface;
-
 class DisplayEdit final : public QLineEdit, public calc::DisplayText {
     Q_OBJECT
 
@@ -22,7 +20,7 @@ public:
 
     // Whether the selection is the one the field made, or brought back, when
     // the focus came in, rather than one the user made since.
-    bool EntrySelection() const { return focus_.SelectionIsTheEntrys(); }
+    bool IsEntrySelection() const { return focus_.IsEntrySelection(); }
     // Where the caret stands, in the field's coordinates.
     QRect CursorRectangle() const { return cursorRect(); }
 
@@ -39,12 +37,13 @@ private:
     void ShowSelection(bool visible);
     void ColourSelection();
     void OpenEditMenu(const QPoint& where);
-    bool AsLeftOrRight(const QKeyEvent& event);
     void Apply(unsigned actions);
     // Hands an event to the rules and does their actions around Qt's own
     // handling of it.
     template <class QtHandling>
     void AroundQt(KeptSelection::Event event, QtHandling qtHandling);
+    // The same for an event Qt has no handling of: `before`, then `after`.
+    void Carry(KeptSelection::Event event);
 
     // When the focus is a new entry or a return, whose the selection is,
     // whether it shows and the one kept without the focus.
@@ -54,6 +53,3 @@ private:
     // Set while the field shows a text the program wrote, which is no edit.
     bool programWriting_ = false;
 };
-
-// The field's accessible interface, or none for any other object.
-QAccessibleInterface* DisplayFactory(const QString& class_, QObject* object);

@@ -75,7 +75,7 @@ KeptSelection::Step KeptSelection::On(Event event) {
     return {state_, kNone, kNone};
 }
 
-bool KeptSelection::SelectionIsTheEntrys() const {
+bool KeptSelection::IsEntrySelection() const {
     switch (state_) {
         case State::Entering:
         case State::EnteringByMouse:

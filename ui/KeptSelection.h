@@ -61,7 +61,7 @@ public:
     // Whether the selection is the one the field made, or brought back, when
     // the focus came in, rather than one the user made since. (Meaningful
     // while the field has the focus.)
-    bool SelectionIsTheEntrys() const;
+    bool IsEntrySelection() const;
 
     // The selection kept while the focus is away: where it starts (the
     // anchor) and where the caret stands. Empty when there was none.

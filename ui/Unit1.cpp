@@ -119,12 +119,11 @@ constexpr KeyDescription kKeys[] = {
 
 }  // namespace
 
-calc::Calculatrice Engine(SeparateurDecimal);
-
 TForm1::TForm1()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint) {
+                           Qt::WindowCloseButtonHint),
+      engine_(SeparateurDecimal) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Calculatrice V2.2"));
     setWindowIcon(ApplicationIcon());
@@ -181,10 +180,9 @@ void TForm1::CreateDisplay() {
     const int height = QFontMetrics(EditChiffres->font()).height() + 8;
     EditChiffres->setGeometry(Scale(16), Scale(32), Scale(225), height);
     // The engine writes into the field itself. Each change of its text runs
-    // the form's handler, under the guard like every event, and that runs
-    // the engine's display check. The form holds the tie: the engine lets
-    // the field go with the form.
-    connection_ = Engine.Connect(*EditChiffres, UnderGuard(EditChiffres, this, &TForm1::EditChiffresChange));
+    // the engine's display check, under the guard like every event. The form
+    // holds the tie: the engine lets the field go with the form.
+    connection_ = engine_.Connect(*EditChiffres, RunCheckGuarded);
     new DisplayAnnouncement(EditChiffres);
 }
 
@@ -240,25 +238,27 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-void TForm1::Button9Click(QObject*) { Engine.Press(calc::Key::Nine); }
-void TForm1::Button1Click(QObject*) { Engine.Press(calc::Key::One); }
-void TForm1::Button0Click(QObject*) { Engine.Press(calc::Key::Zero); }
-void TForm1::Button2Click(QObject*) { Engine.Press(calc::Key::Two); }
-void TForm1::Button3Click(QObject*) { Engine.Press(calc::Key::Three); }
-void TForm1::Button4Click(QObject*) { Engine.Press(calc::Key::Four); }
-void TForm1::Button5Click(QObject*) { Engine.Press(calc::Key::Five); }
-void TForm1::Button6Click(QObject*) { Engine.Press(calc::Key::Six); }
-void TForm1::Button7Click(QObject*) { Engine.Press(calc::Key::Seven); }
-void TForm1::Button8Click(QObject*) { Engine.Press(calc::Key::Eight); }
-void TForm1::ButtonEffaceClick(QObject*) { Engine.Press(calc::Key::Efface); }
-void TForm1::ButtonVirguleClick(QObject*) { Engine.Press(calc::Key::Virgule); }
-void TForm1::ButtonPlusClick(QObject*) { Engine.Press(calc::Key::Plus); }
-void TForm1::ButtonMoinsClick(QObject*) { Engine.Press(calc::Key::Moins); }
-void TForm1::ButtonMultClick(QObject*) { Engine.Press(calc::Key::Mult); }
-void TForm1::ButtonDivClick(QObject*) { Engine.Press(calc::Key::Div); }
-void TForm1::ButtonResultatClick(QObject*) { Engine.Press(calc::Key::Resultat); }
-void TForm1::EditChiffresChange(QObject*) { Engine.EditChiffresChange(); }
-void TForm1::CEClick(QObject*) { Engine.Press(calc::Key::CE); }
+void TForm1::Button9Click(QObject*) { engine_.Press(calc::Key::Nine); }
+void TForm1::Button1Click(QObject*) { engine_.Press(calc::Key::One); }
+void TForm1::Button0Click(QObject*) { engine_.Press(calc::Key::Zero); }
+void TForm1::Button2Click(QObject*) { engine_.Press(calc::Key::Two); }
+void TForm1::Button3Click(QObject*) { engine_.Press(calc::Key::Three); }
+void TForm1::Button4Click(QObject*) { engine_.Press(calc::Key::Four); }
+void TForm1::Button5Click(QObject*) { engine_.Press(calc::Key::Five); }
+void TForm1::Button6Click(QObject*) { engine_.Press(calc::Key::Six); }
+void TForm1::Button7Click(QObject*) { engine_.Press(calc::Key::Seven); }
+void TForm1::Button8Click(QObject*) { engine_.Press(calc::Key::Eight); }
+void TForm1::ButtonEffaceClick(QObject*) { engine_.Press(calc::Key::Efface); }
+void TForm1::ButtonVirguleClick(QObject*) { engine_.Press(calc::Key::Virgule); }
+void TForm1::ButtonPlusClick(QObject*) { engine_.Press(calc::Key::Plus); }
+void TForm1::ButtonMoinsClick(QObject*) { engine_.Press(calc::Key::Moins); }
+void TForm1::ButtonMultClick(QObject*) { engine_.Press(calc::Key::Mult); }
+void TForm1::ButtonDivClick(QObject*) { engine_.Press(calc::Key::Div); }
+void TForm1::ButtonResultatClick(QObject*) { engine_.Press(calc::Key::Resultat); }
+// The display check, which the field's change runs through the tie made in
+// CreateDisplay: the same check, under the form's name for the event.
+void TForm1::EditChiffresChange(QObject*) { engine_.EditChiffresChange(); }
+void TForm1::CEClick(QObject*) { engine_.Press(calc::Key::CE); }
 
 void TForm1::proposde1Click(QObject*) {
     Application->MessageBox(QStringLiteral("Un programme de Zelvor    ") +

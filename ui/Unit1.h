@@ -1,5 +1,6 @@
-// The main window: the form class TForm1, its one instance Form1, and the
-// calculator's state, which lives here at unit level rather than in the form.
+// The main window: the form class TForm1 and its one instance Form1. The form
+// owns the engine, the calculator's state: its display is the form's field,
+// and the engine lives exactly as long as the field it writes into.
 #pragma once
 
 #include <QWidget>
@@ -52,6 +53,10 @@ public:
     // A designed position or size at this run's scale.
     int Scale(int value) const;
 
+    // The calculator's state (Nombre1, Nombre2, Operateur, ResultatAffiche)
+    // and its keys, as the handlers left them.
+    const calc::Calculatrice& Engine() const { return engine_; }
+
 public Q_SLOTS:
     // The handlers, in the order the form declares them. None uses its sender.
     void Button9Click(QObject* Sender);
@@ -93,12 +98,11 @@ private:
     void FollowThePalette();
 
     int fontHeight_ = 13;
+    // Reads the separator the run-time keeps up to date, at every key. Its
+    // display is EditChiffres, bound when the form creates the field; the
+    // tie goes first, while the field still stands.
+    calc::Calculatrice engine_;
     calc::Calculatrice::Connection connection_;
 };
 
 extern TForm1* Form1;
-
-// The calculator's state (Nombre1, Nombre2, Operateur, ResultatAffiche) and
-// its keys. Its display is the EditChiffres of the form, bound when the form
-// creates the field.
-extern calc::Calculatrice Engine;

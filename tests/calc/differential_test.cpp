@@ -181,8 +181,8 @@ void CompareWriting(calc::Extended v, char decimalSeparator, Disagreements& disa
     const model::DecimalForm f = model::ToDecimalForm(v);
     const calc::DecimalForm g = calc::ToDecimalForm(v);
     if (actual != expected || g.DigitsText() != f.digitChars || g.Exponent != f.exponent || g.Negative != f.negative)
-        disagreements.Add(Hex(v) + ": engine \"" + actual + "\" (Exposant " + std::to_string(g.Exponent) +
-                          "), model \"" + expected + "\" (Exposant " + std::to_string(f.exponent) + ")");
+        disagreements.Add(Hex(v) + ": engine \"" + actual + "\" (exponent " + std::to_string(g.Exponent) +
+                          "), model \"" + expected + "\" (exponent " + std::to_string(f.exponent) + ")");
 }
 
 TEST(Differential, NombreVersTexteAcrossTheWholeRange) {
@@ -262,7 +262,8 @@ TEST(Differential, EqualsOnRandomOperands) {
         const char decimalSeparator = OneIn(rng, 2) ? ',' : '.';
 
         calc::MemoryDisplay display;
-        calc::Calculatrice engine(display, decimalSeparator);
+        calc::Calculatrice engine(decimalSeparator);
+        const auto connection = engine.Connect(display);
         display.Write("1");  // anything but "0", so the division guard stays out
         engine.Nombre1 = a;
         engine.Nombre2 = b;

@@ -1,12 +1,15 @@
-// How a display is tied to the engine: in one step with its change handler,
+// How a display is tied to the engine: in one step with its display check,
 // and let go when the tie goes, so that neither side is left pointing at the
-// other.
+// other; and how the engine holds its separator.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <type_traits>
 
 #include "calculatrice.h"
 #include "display_text.h"
+#include "exceptions.h"
 
 namespace {
 
@@ -24,15 +27,15 @@ TEST(EngineBinding, TheDisplayCheckComesWithTheDisplay) {
     EXPECT_EQ(engine.Nombre2, 7.0);
 }
 
-// The holder's own handler replaces the bare check in the same call: here
-// one that counts its runs and then runs the check, as the window's guard does.
-TEST(EngineBinding, AHandlerGivenWithTheDisplayRunsOnEveryChange) {
+// A holder's guard is given the check and runs it around its own work:
+// here one that counts its runs, as the window's event guard catches errors.
+TEST(EngineBinding, TheGuardRunsTheCheckOnEveryChange) {
     calc::MemoryDisplay display;
     calc::Calculatrice engine(kSeparator);
     int runs = 0;
-    const auto connection = engine.Connect(display, [&] {
+    const auto connection = engine.Connect(display, [&](const std::function<void()>& check) {
         ++runs;
-        engine.EditChiffresChange();
+        check();
     });
     display.Write("a..z");
     EXPECT_EQ(display.Read(), "Text error");
@@ -41,12 +44,37 @@ TEST(EngineBinding, AHandlerGivenWithTheDisplayRunsOnEveryChange) {
     EXPECT_EQ(runs, 2);  // an equal text is no change
 }
 
+// The engine reads the separator through its reference at every key, so it
+// cannot be given a temporary that would be gone by then.
+static_assert(std::is_constructible_v<calc::Calculatrice, const char&>);
+static_assert(std::is_constructible_v<calc::Calculatrice, char&>);
+static_assert(!std::is_constructible_v<calc::Calculatrice, char>);
+static_assert(!std::is_constructible_v<calc::Calculatrice, const char>);
+
+TEST(EngineBinding, ANewSeparatorAppliesFromTheNextKey) {
+    calc::MemoryDisplay display;
+    char separator = ',';
+    calc::Calculatrice engine(separator);
+    const auto connection = engine.Connect(display);
+    engine.Press(calc::Key::One);
+    engine.Press(calc::Key::Virgule);
+    engine.Press(calc::Key::Five);
+    EXPECT_EQ(engine.Nombre2, 1.5);
+    separator = '.';
+    EXPECT_THROW(engine.Press(calc::Key::Five), calc::EConvertError);
+    EXPECT_EQ(display.Read(), "1,55");
+    EXPECT_EQ(engine.Nombre2, 1.5);
+}
+
 TEST(EngineBinding, WhenTheTieGoesTheDisplayLosesItsHandler) {
     calc::MemoryDisplay display;
     calc::Calculatrice engine(kSeparator);
     int runs = 0;
     {
-        const auto connection = engine.Connect(display, [&] { ++runs; });
+        const auto connection = engine.Connect(display, [&](const std::function<void()>& check) {
+            ++runs;
+            check();
+        });
         display.Write("1");
     }
     display.Write("A..Z");

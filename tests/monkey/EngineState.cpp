@@ -41,7 +41,7 @@ QString EngineState::Describe() const {
 }
 
 EngineState CurrentState() {
-    return {Engine.Nombre1, Engine.Nombre2, Engine.Operateur, Engine.ResultatAffiche,
+    return {Form1->Engine().Nombre1, Form1->Engine().Nombre2, Form1->Engine().Operateur, Form1->Engine().ResultatAffiche,
             Form1->EditChiffres->Read()};
 }
 
@@ -72,13 +72,13 @@ Prediction Predict(const EngineState& before, const QString& caption) {
 
 QString BrokenInvariants() {
     QStringList problems;
-    if (Engine.ResultatAffiche > 1)
-        problems << QStringLiteral("ResultatAffiche is %1").arg(Engine.ResultatAffiche);
-    const std::string& o = Engine.Operateur;
+    if (Form1->Engine().ResultatAffiche > 1)
+        problems << QStringLiteral("ResultatAffiche is %1").arg(Form1->Engine().ResultatAffiche);
+    const std::string& o = Form1->Engine().Operateur;
     if (!(o.empty() || o == "+" || o == "-" || o == "x" || o == "/"))
         problems << QStringLiteral("Operateur is \"%1\"").arg(QString::fromStdString(o));
-    if (!std::isfinite(Engine.Nombre1)) problems << QStringLiteral("Nombre1 is not finite");
-    if (!std::isfinite(Engine.Nombre2)) problems << QStringLiteral("Nombre2 is not finite");
+    if (!std::isfinite(Form1->Engine().Nombre1)) problems << QStringLiteral("Nombre1 is not finite");
+    if (!std::isfinite(Form1->Engine().Nombre2)) problems << QStringLiteral("Nombre2 is not finite");
     if (!calc::FloatingPointEnvironmentIsDefault())
         problems << QStringLiteral("the floating-point environment is not the program's default");
     const QString display = Form1->EditChiffres->text();

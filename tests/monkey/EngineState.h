@@ -23,8 +23,7 @@ struct EngineState {
     QString Describe() const;
 };
 
-// The state of the window's engine, Engine, and of Form1's display, as
-// they stand.
+// The state of Form1's engine and of its display, as they stand.
 EngineState CurrentState();
 
 struct Prediction {

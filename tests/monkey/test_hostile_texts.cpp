@@ -151,8 +151,8 @@ private slots:
         const QList<Box> boxes = Boxes(Observer::Instance().Take(), disabled_);
         if (number) {
             QCOMPARE(boxes.size(), 0);
-            QCOMPARE(Engine.Nombre1, 1.5);
-            QCOMPARE(QString::fromStdString(Engine.Operateur), QStringLiteral("x"));
+            QCOMPARE(Form1->Engine().Nombre1, 1.5);
+            QCOMPARE(QString::fromStdString(Form1->Engine().Operateur), QStringLiteral("x"));
             QCOMPARE(ShownText(), QString());
             PressKeys("[2][=]");
             QCOMPARE(ShownText(), QStringLiteral("3"));
@@ -167,9 +167,9 @@ private slots:
         // Nothing changed: the megabyte is still there byte for byte, the
         // pending operation too.
         QVERIFY(DisplayBytes() == shown);
-        QCOMPARE(Engine.Nombre1, 5.0);
-        QCOMPARE(QString::fromStdString(Engine.Operateur), QStringLiteral("+"));
-        QCOMPARE(Engine.ResultatAffiche, 0);
+        QCOMPARE(Form1->Engine().Nombre1, 5.0);
+        QCOMPARE(QString::fromStdString(Form1->Engine().Operateur), QStringLiteral("+"));
+        QCOMPARE(Form1->Engine().ResultatAffiche, 0);
         QCOMPARE(QApplication::focusWidget(), Key("x"));
         PressKeys("[CE][1][+][1][=]");
         QCOMPARE(ShownText(), QStringLiteral("2"));
@@ -218,8 +218,8 @@ private slots:
         if (fails)
             QVERIFY2(boxes[0].text == ConversionErrorText(pasted), Difference(boxes[0].text, ConversionErrorText(pasted)).constData());
         QVERIFY2(DisplayBytes() == ToBytes(expected), Difference(ShownText(), expected).constData());
-        QCOMPARE(Engine.Nombre2, nombre2);
-        QCOMPARE(Engine.ResultatAffiche, resultatAffiche);
+        QCOMPARE(Form1->Engine().Nombre2, nombre2);
+        QCOMPARE(Form1->Engine().ResultatAffiche, resultatAffiche);
         if (fails) {
             // Every further digit fails the same way, until CE.
             PressKeys("[7]");
@@ -270,9 +270,9 @@ private slots:
         const QStringList texts = BoxTexts();
         QCOMPARE(texts.size(), 2);
         QCOMPARE(texts, (QStringList{ConversionErrorText(readBack + "5"), ConversionErrorText(readBack + "5")}));
-        QCOMPARE(Engine.Nombre1, 9.0);
-        QCOMPARE(Engine.Nombre2, 9.0);
-        QCOMPARE(QString::fromStdString(Engine.Operateur), QStringLiteral("+"));
+        QCOMPARE(Form1->Engine().Nombre1, 9.0);
+        QCOMPARE(Form1->Engine().Nombre2, 9.0);
+        QCOMPARE(QString::fromStdString(Form1->Engine().Operateur), QStringLiteral("+"));
         PressKeys("[CE][1][=]");
         QCOMPARE(ShownText(), QStringLiteral("10"));
     }
@@ -318,14 +318,14 @@ private slots:
         PressKeys("[+]");
         if (refused) {
             QCOMPARE(BoxTexts(), QStringList());
-            QCOMPARE(Engine.Nombre1, 12.0);
+            QCOMPARE(Form1->Engine().Nombre1, 12.0);
         } else {
             if (character == QLatin1String("\t"))
                 QEXPECT_FAIL("tab", "the box's text view holds a tab as a blank", Continue);
             QCOMPARE(BoxTexts(),
                      QStringList{ConversionErrorText(QStringLiteral("1") + readBack + QStringLiteral("2"))});
             QCOMPARE(QByteArray::fromStdString(DisplayBytes()), QByteArray::fromStdString(taken));
-            QCOMPARE(QString::fromStdString(Engine.Operateur), QString());
+            QCOMPARE(QString::fromStdString(Form1->Engine().Operateur), QString());
         }
     }
 
@@ -363,11 +363,11 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(DisplayBytes()), QByteArray::fromStdString(ToBytes(displays.last())));
         // The check changes nothing but the display, and what it leaves
         // fails to read like any other text.
-        QCOMPARE(Engine.Nombre1, 4.0);
-        QCOMPARE(QString::fromStdString(Engine.Operateur), QStringLiteral("x"));
+        QCOMPARE(Form1->Engine().Nombre1, 4.0);
+        QCOMPARE(QString::fromStdString(Form1->Engine().Operateur), QStringLiteral("x"));
         PressKeys("[+]");
         QCOMPARE(BoxTexts(), QStringList{ConversionErrorText(displays.last())});
-        QCOMPARE(QString::fromStdString(Engine.Operateur), QStringLiteral("x"));
+        QCOMPARE(QString::fromStdString(Form1->Engine().Operateur), QStringLiteral("x"));
         PressKeys("[CE][2][=]");
         QCOMPARE(ShownText(), QStringLiteral("8"));
     }

@@ -79,10 +79,6 @@ void Observer::Inspect() {
 bool NewForm() {
     delete Form1;
     Form1 = nullptr;
-    Engine.Nombre1 = 0;
-    Engine.Nombre2 = 0;
-    Engine.Operateur.clear();
-    Engine.ResultatAffiche = 0;
     Application->CreateForm(Form1);
     Form1->show();
     Form1->activateWindow();

@@ -73,9 +73,9 @@ private:
     bool busy_ = false;
 };
 
-// Destroys the current window if any, puts the engine back to its start
-// state, creates the window the way start-up does, shows it and waits until
-// it is active. Returns false if it never became active.
+// Destroys the current window if any, and its engine with it; creates the
+// window the way start-up does, with an engine in its start state, shows it
+// and waits until it is active. Returns false if it never became active.
 bool NewForm();
 
 // A click at the middle of a widget (or at pos), through the window.

@@ -20,7 +20,7 @@ struct Case {
     const char* name;
     std::vector<Event> events;
     State state;
-    bool entrys;      // SelectionIsTheEntrys() at the end
+    bool entrySelection;  // IsEntrySelection() at the end
     unsigned before;  // of the last event
     unsigned after;
 };
@@ -48,7 +48,7 @@ constexpr Event kRight = Event::OtherPress;
 const Case kCases[] = {
     // A new entry.
     {"TabIntoAFreshFieldSelectsAll", {kIn}, State::Entering, true, kShow, kSelectAll},
-    {"TheEntrysOwnSelectAllIsNoUserSelection", {kIn, kChanged, kDone}, State::EntrySelection, true, 0, 0},
+    {"SelectAllOnEntryIsNoUserSelection", {kIn, kChanged, kDone}, State::EntrySelection, true, 0, 0},
     {"AChangeAfterTheEntryIsTheUsers", {kIn, kDone, kChanged}, State::UserSelection, false, 0, 0},
     {"MouseFocusWaitsForThePress", {kInByMouse}, State::EnteringByMouse, true, kShow, 0},
     {"LeftClickEntryLeavesTheCaretWhereItFalls", {kInByMouse, kDone, kLeft}, State::EntrySelection, true, 0, 0},
@@ -93,7 +93,7 @@ TEST_P(KeptSelectionRules, Sequence) {
     for (const Event e : c.events) last = rules.On(e);
     EXPECT_EQ(rules.Now(), c.state);
     EXPECT_EQ(last.next, c.state);
-    EXPECT_EQ(rules.SelectionIsTheEntrys(), c.entrys);
+    EXPECT_EQ(rules.IsEntrySelection(), c.entrySelection);
     EXPECT_EQ(last.before, c.before);
     EXPECT_EQ(last.after, c.after);
 }

@@ -82,8 +82,8 @@ private slots:
         PressKeys("[9][x][CE][+]");
         QCOMPARE(BoxTexts(), QStringList{kEmptyNotANumber});
         QCOMPARE(ShownText(), QString());
-        QCOMPARE(Engine.Nombre1, 9.0);
-        QCOMPARE(QString::fromStdString(Engine.Operateur), QStringLiteral("x"));
+        QCOMPARE(Form1->Engine().Nombre1, 9.0);
+        QCOMPARE(QString::fromStdString(Form1->Engine().Operateur), QStringLiteral("x"));
         PressKeys("[4][=]");
         QCOMPARE(ShownText(), QStringLiteral("36"));
     }
@@ -103,7 +103,7 @@ private slots:
         QVERIFY(resetBeforeTheBox);
         QCOMPARE(displayWhileBoxOpen, QStringLiteral("00"));
         QCOMPARE(ShownText(), QStringLiteral("00"));
-        QCOMPARE(Engine.Nombre1, 5.0);
+        QCOMPARE(Form1->Engine().Nombre1, 5.0);
         PressKeys("[Clear][1][+][1][=]");
         QCOMPARE(ShownText(), QStringLiteral("2"));
         QVERIFY(calc::FloatingPointEnvironmentIsDefault());
@@ -133,8 +133,8 @@ private slots:
         PressKeys("[0][=]");
         QCOMPARE(BoxTexts(), QStringList{QStringLiteral("Débordement en virgule flottante.")});
         QCOMPARE(displayWhileBoxOpen, QStringLiteral("1E600"));
-        QCOMPARE(Engine.Nombre1, 1e300);
-        QCOMPARE(Engine.ResultatAffiche, 1);
+        QCOMPARE(Form1->Engine().Nombre1, 1e300);
+        QCOMPARE(Form1->Engine().ResultatAffiche, 1);
     }
 
     void productBelowTheMinimumShowsNoBox() {
@@ -144,7 +144,7 @@ private slots:
         PressKeys("[0][=]");
         QCOMPARE(BoxTexts(), QStringList());
         QCOMPARE(ShownText(), QStringLiteral("1E-600"));
-        QCOMPARE(Engine.Nombre1, 0.0);
+        QCOMPARE(Form1->Engine().Nombre1, 0.0);
     }
 
     void twoKeysTwoBoxesInOrder() {

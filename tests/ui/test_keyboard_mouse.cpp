@@ -151,7 +151,7 @@ private slots:
         for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) Press(k);
         QCOMPARE(clicks.Total(), 0);
         QCOMPARE(ShownText(), QStringLiteral("12"));
-        QCOMPARE(Engine.ResultatAffiche, 0);
+        QCOMPARE(Form1->Engine().ResultatAffiche, 0);
         QCOMPARE(FocusName(), QStringLiteral("EditChiffres"));
     }
 
@@ -227,8 +227,8 @@ private slots:
         QFETCH(Qt::MouseButton, button);
         PressKeys("[1][2][+][3]");
         Click(Key("5"));
-        const double nombre1 = Engine.Nombre1;
-        const double nombre2 = Engine.Nombre2;
+        const double nombre1 = Form1->Engine().Nombre1;
+        const double nombre2 = Form1->Engine().Nombre2;
 
         bool disabled = false;
         bool clicked = false;
@@ -261,9 +261,9 @@ private slots:
         WAIT_UNTIL_EQUAL(QApplication::activeWindow(), Form1);
         QCOMPARE(FocusName(), QStringLiteral("Button5"));
         QCOMPARE(ShownText(), QStringLiteral("35"));
-        QCOMPARE(Engine.Nombre1, nombre1);
-        QCOMPARE(Engine.Nombre2, nombre2);
-        QCOMPARE(QString::fromStdString(Engine.Operateur), QStringLiteral("+"));
+        QCOMPARE(Form1->Engine().Nombre1, nombre1);
+        QCOMPARE(Form1->Engine().Nombre2, nombre2);
+        QCOMPARE(QString::fromStdString(Form1->Engine().Operateur), QStringLiteral("+"));
         PressKeys("[=]");
         QCOMPARE(ShownText(), QStringLiteral("47"));
     }

@@ -100,8 +100,8 @@ void Apply(const QString& name) {
     if (name == QLatin1String("light") || darkScheme) QApplication::setPalette(QPalette());
     else if (name == QLatin1String("dark Qt")) QApplication::setPalette(Palette(kFusionDark));
     else if (name == QLatin1String("dark Adwaita")) QApplication::setPalette(Palette(kAdwaitaDark));
-    else if (name == QLatin1String("blanc sur noir")) QApplication::setPalette(Palette(kWhiteOnBlack));
-    else if (name == QLatin1String("noir sur blanc")) QApplication::setPalette(Palette(kBlackOnWhite));
+    else if (name == QLatin1String("white on black")) QApplication::setPalette(Palette(kWhiteOnBlack));
+    else if (name == QLatin1String("black on white")) QApplication::setPalette(Palette(kBlackOnWhite));
     else qFatal("no palette %s", qPrintable(name));
 }
 
@@ -111,8 +111,8 @@ void AddPalettes() {
     QTest::newRow("light") << "light" << true;
     QTest::newRow("dark Adwaita") << "dark Adwaita" << false;
     QTest::newRow("dark Qt") << "dark Qt" << false;
-    QTest::newRow("blanc sur noir") << "blanc sur noir" << false;
-    QTest::newRow("noir sur blanc") << "noir sur blanc" << true;
+    QTest::newRow("white on black") << "white on black" << false;
+    QTest::newRow("black on white") << "black on white" << true;
 }
 
 // What the pixels of one text show.

@@ -218,7 +218,7 @@ TEST(X87Witness, ConstructionFromDoubleAndIntegerLikeFldAndFild) {
             differences.Record("fild " + std::to_string(n) + ": type " + Value(typeInteger) + ", x87 " + Value(integer.value));
         // And back: the integer a value holds.
         if (n >= 0 && calc::ToUnsigned(integer.value) != static_cast<std::uint64_t>(n))
-            differences.Record("VersNaturel " + std::to_string(n));
+            differences.Record("ToUnsigned " + std::to_string(n));
     }
     EXPECT_NO_DIFFERENCE(differences, 2 * cases);
 }
@@ -348,7 +348,7 @@ TEST(X87Witness, HexTextLikePrintfAndStrtold) {
             const long double reference = std::strtold(text.c_str(), &end);
             const bool full = end == text.c_str() + text.size();
             if (!full) {
-                if (readBack) differences.Record("LireHexa accepted \"" + text + "\", strtold stops early");
+                if (readBack) differences.Record("ReadHex accepted \"" + text + "\", strtold stops early");
                 continue;
             }
             const Extended ref = x87::FromLongDouble(reference);
@@ -357,7 +357,7 @@ TEST(X87Witness, HexTextLikePrintfAndStrtold) {
                 continue;
             }
             if (!readBack || !readBack->SameBits(ref))
-                differences.Record("LireHexa \"" + text + "\": type " + (readBack ? Value(*readBack) : std::string("refused")) +
+                differences.Record("ReadHex \"" + text + "\": type " + (readBack ? Value(*readBack) : std::string("refused")) +
                              ", strtold " + Value(ref));
         }
     }
