@@ -6,6 +6,7 @@
 # their tests are the preset windows-lean's, built on this machine.
 #
 #   scripts/windows-build.sh [TARGET...]     (every target by default)
+#   CALC_WINDOWS_QT=PREFIX scripts/windows-build.sh ...   with that Qt
 #
 # Prints Qt's prefix on its last line (the build's own lines go to standard
 # error).
@@ -13,7 +14,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=$ROOT/build-windows
-QT=$(bash scripts/windows-qt.sh | tail -n 1)
+# CALC_WINDOWS_QT names a Qt for Windows made already; by default
+# scripts/windows-qt.sh makes or reuses the cache's.
+QT=${CALC_WINDOWS_QT:-$(bash scripts/windows-qt.sh | tail -n 1)}
 [[ -f $QT/.calculatrice-qt-made ]] || { echo "windows-build: no Qt for Windows at «$QT»" >&2; exit 1; }
 
 # The font the program ships, from this machine's fonts-dejavu-extra: the
