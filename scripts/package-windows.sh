@@ -37,7 +37,7 @@ QT=$(bash scripts/windows-build.sh calculatrice | tail -n 1)
 # The folder as it is installed.
 rm -rf "$BUILD/package"
 mkdir -p "$STAGE/platforms" "$STAGE/styles" "$STAGE/translations" "$STAGE/licences"
-cp "$BUILD/app/calculatrice.exe" "$STAGE/"
+cp "$BUILD/start/calculatrice.exe" "$STAGE/"
 cp "$BUILD/fonts/"*.ttf "$STAGE/"
 cp "$QT/plugins/platforms/qwindows.dll" "$STAGE/platforms/"
 cp "$QT/plugins/styles/"*.dll "$STAGE/styles/"
