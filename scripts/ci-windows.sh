@@ -12,8 +12,8 @@
 #   c. the package (scripts/package-windows.sh), and the real window run
 #      from the unzipped portable folder under Wine and Xvfb: 7 + 5 = reads
 #      12, 5 / 0 0 = opens "Division par zéro en virgule flottante." and
-#      Return closes it, closing the window exits with 0; the "," key writes
-#      "," under fr_FR.UTF-8 and "." under en_US.UTF-8;
+#      Return closes it, closing the window exits with 0; 1 / 4 = reads 0,25
+#      under fr_FR.UTF-8 and 0.25 under en_US.UTF-8;
 #   d. the installer: msiexec installs it, the program starts from Program
 #      Files, msiexec removes it, and the prefix holds the same files as
 #      before.

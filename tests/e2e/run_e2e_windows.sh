@@ -10,7 +10,7 @@
 #
 # Starts FOLDER/EXE (copied there first when it is not there yet, as under
 # another name) with the host's LOCALE, which Wine takes as the user's
-# regional settings, and checks that the "," key writes SEPARATOR. With
+# regional settings, and checks that 1 / 4 = reads 0, SEPARATOR, 25. With
 # "full", also the sum and the division by zero, whose box is captioned with
 # the application title formed from EXE. WINEPREFIX names the Wine prefix.
 set -uo pipefail
@@ -72,8 +72,9 @@ expect_display() {
     expect_copy "$1"
 }
 
-click_keys 7 "," 5 + 1 =
-expect_display "8${SEPARATOR}5"
+# The result is written with the separator of the regional settings.
+click_keys 1 / 4 =
+expect_display "0${SEPARATOR}25"
 
 if [[ $FULL == full ]]; then
     click_keys Clear 7 + 5 =
