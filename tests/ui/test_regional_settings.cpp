@@ -7,6 +7,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <QAbstractEventDispatcher>
 #include <QTest>
 
 #include "Runtime.h"
@@ -22,11 +23,17 @@ bool SetDecimalSymbol(const wchar_t* symbol) {
 }
 
 // What Windows sends every top-level window after a change of the regional
-// settings; posted to the thread, it reaches the program through the same
-// event dispatcher.
+// settings. It cannot be posted (it carries a pointer), and the offscreen
+// platform has no native window to send it to: it is handed to the native
+// event filters as Qt's Windows platform hands them each window message.
 void BroadcastSettingsChange() {
-    static const wchar_t area[] = L"intl";
-    QVERIFY(PostMessageW(nullptr, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(area)));
+    static wchar_t area[] = L"intl";
+    MSG message = {};
+    message.message = WM_SETTINGCHANGE;
+    message.lParam = reinterpret_cast<LPARAM>(area);
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("windows_generic_MSG"), &message,
+                                                            &result);
 }
 
 }  // namespace
