@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
 
 #include "Platform.h"
@@ -51,7 +52,13 @@ void AdaptToPlatform() {
     adapted = true;
 
     const QDir folder(QCoreApplication::applicationDirPath());
-    for (const char* file : kShippedFonts) QFontDatabase::addApplicationFont(folder.filePath(QString::fromLatin1(file)));
+    for (const char* file : kShippedFonts) {
+        const int id = QFontDatabase::addApplicationFont(folder.filePath(QString::fromLatin1(file)));
+        // Under the family name this font database gives it: FreeType's
+        // takes the typographic family, "DejaVu Sans", in a condensed style.
+        for (const QString& family : QFontDatabase::applicationFontFamilies(id))
+            QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), family);
+    }
 
     static SettingsChangeFilter filter;
     QCoreApplication::instance()->installNativeEventFilter(&filter);

@@ -22,6 +22,15 @@ namespace {
 const QStringList kAllowedFonts = {QStringLiteral("MS Sans Serif"),
                                      QStringLiteral("DejaVu Sans Condensed")};
 
+// The design's font or its stand-in. A font database that names families by
+// their typographic family (FreeType's, which Qt uses on Windows' offscreen
+// platform) lists the stand-in as "DejaVu Sans" in a "Condensed" style.
+bool DesignOrStandIn(const QFont& font) {
+    const QFontInfo info(font);
+    return kAllowedFonts.contains(info.family()) ||
+           (info.family() == QStringLiteral("DejaVu Sans") && info.styleName().contains(QStringLiteral("Condensed")));
+}
+
 int Scale(int value) { return qRound(value * Form1->FontHeight() / 13.0); }
 
 }  // namespace
@@ -35,7 +44,7 @@ private slots:
 
     void windowProperties() {
         QCOMPARE(Form1->windowTitle(), QStringLiteral("Calculatrice V2.2"));
-        QVERIFY2(kAllowedFonts.contains(QFontInfo(Form1->font()).family()),
+        QVERIFY2(DesignOrStandIn(Form1->font()),
                  qPrintable("window font resolved to " + QFontInfo(Form1->font()).family() +
                             " (is fonts-dejavu-extra installed?)"));
         QCOMPARE(Form1->font().pixelSize(), 11);
@@ -114,7 +123,7 @@ private slots:
         auto* w = Form1->findChild<QWidget*>(name);
         QVERIFY(w != nullptr);
         QCOMPARE(w->parentWidget(), Form1);
-        QVERIFY(kAllowedFonts.contains(QFontInfo(w->font()).family()));
+        QVERIFY(DesignOrStandIn(w->font()));
         QCOMPARE(w->font().pixelSize(), pixels);
         QCOMPARE(w->font().bold(), bold);
         QCOMPARE(w->pos(), QPoint(Scale(design.left()), Scale(design.top())));
