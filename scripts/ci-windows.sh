@@ -64,6 +64,10 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 env -u DISPLAY wineboot --init >"$WORK/wineboot.log" 2>&1 || failed "wineboot: $(tail -n 5 "$WORK/wineboot.log")"
 wineserver -w
 wineserver -p
+# Wine's services start with the first program and live on with the server,
+# holding that program's output open: started here, they hold nothing of a
+# later run whose output is read to its end (the tests' listing at build).
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 phase "Wine prefix"
 
 # a. Qt-free: build, tests, same bits.
