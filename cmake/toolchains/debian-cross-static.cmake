@@ -20,6 +20,8 @@ set(CMAKE_SYSTEM_PROCESSOR ${processor})
 set(CMAKE_C_COMPILER ${CALC_CROSS_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${CALC_CROSS_TRIPLET}-g++)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# The tests take it that such a C library reads no installed locale.
+set(CALC_STATIC_C_LIBRARY ON)
 
 # The cross compiler's own sysroot only; programs from the host.
 set(CMAKE_FIND_ROOT_PATH /usr/${CALC_CROSS_TRIPLET})
