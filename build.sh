@@ -90,14 +90,9 @@ build_package() {
 # not named here runs last.
 MATRIX_ORDER=(ci-clang-release ci-sanitizers ci-fuzz ci-cross ci-arm64 ci-package ci-package-cross
   ci-source-package ci-debian13 ci-windows)
-# Suites kept out of the matrix until they pass there; run them by name
-# (CALC_CI_SUITES). ci-windows: in a fresh Wine prefix, the run of the
-# program installed by msiexec waits for its window in vain.
-MATRIX_LEFT_OUT=(ci-windows)
 matrix_suites() {
   local suite extra
   for suite in "${MATRIX_ORDER[@]}"; do
-    [[ " ${MATRIX_LEFT_OUT[*]} " == *" $suite "* && -z ${CALC_CI_SUITES+set} ]] && continue
     if [[ -e scripts/$suite.sh ]]; then echo "$suite"; fi
   done
   for extra in scripts/ci-*.sh; do

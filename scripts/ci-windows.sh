@@ -54,9 +54,10 @@ for locale in fr_FR en_US; do
 done
 phase "packages"
 
-# A prefix of our own, made afresh; no Mono or Gecko asked for. One Wine
-# server for the whole run, stopped at the end.
-export WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A prefix of our own, made afresh; no Mono or Gecko asked for, and no
+# menu entries written for this machine's desktop (winemenubuilder). One
+# Wine server for the whole run, stopped at the end.
+export WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wineserver -k 2>/dev/null || true
 rm -rf "$WORK"
 mkdir -p "$WORK"
@@ -123,6 +124,12 @@ if wine msiexec /i "$(winepath -w "dist/$PACKAGE.msi")" /qn; then
   # Start menu; Windows puts it in the one of all users.
   entry=$(find "$drive/ProgramData" "$drive/users" -name Calculatrice.lnk 2>/dev/null | head -n 1)
   [[ -n $entry ]] || failed "no Start-menu entry"
+  # msiexec ran with no X display, and so did the Wine desktop it started,
+  # which stays a while after it: a program started meanwhile would open its
+  # window there, on no screen. Every Wine program of the prefix is ended
+  # first, as by a new session; the next one starts a server of its own.
+  wineserver -k
+  wineserver -w
   bash tests/e2e/run_e2e_windows.sh "$installed" calculatrice.exe fr_FR.UTF-8 , ||
     failed "the installed program"
   wine msiexec /x "$(winepath -w "dist/$PACKAGE.msi")" /qn || failed "msiexec /x"
