@@ -41,6 +41,9 @@ OPTIONS=(
   -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF
   # Debian's source leaves out the tablet header (wintab.h) this would need.
   -DFEATURE_tabletevent=OFF
+  # A unity build: Qt's sources compiled 32 to a translation unit, which
+  # Qt's build supports; the same library in a fraction of the time.
+  -DQT_UNITY_BUILD=ON
 )
 key=$(printf '%s\n' "$QT_VERSION" "$MINGW_VERSION" "${OPTIONS[@]}" | sha256sum | cut -c1-12)
 upstream=${QT_VERSION%%+*}
@@ -56,8 +59,8 @@ fi
 
 echo "windows-qt: building Qt $QT_VERSION for Windows with MinGW $MINGW_VERSION into $PREFIX" >&2
 start=$SECONDS
-# Earlier prefixes and half-made builds go.
-rm -rf "$WINDOWS"/qt6-* "$WINDOWS/qt-build"
+# A half-made build goes; earlier prefixes stay until this one is made.
+rm -rf "$PREFIX" "$WINDOWS/qt-build"
 mkdir -p "$WINDOWS/qt-build"
 bash scripts/debian13-run.sh "$ROOT" PREFIX="$PREFIX" WORK="$WINDOWS/qt-build" QT_VERSION="$QT_VERSION" \
   bash -euo pipefail -c '
@@ -89,5 +92,8 @@ bash scripts/debian13-run.sh "$ROOT" PREFIX="$PREFIX" WORK="$WINDOWS/qt-build" Q
 ' - "${OPTIONS[@]}"
 echo "$key" >"$STAMP"
 rm -rf "$WINDOWS/qt-build"
+for earlier in "$WINDOWS"/qt6-*; do
+  [[ $earlier == "$PREFIX" ]] || rm -rf "$earlier"
+done
 echo "windows-qt: built in $((SECONDS - start)) s" >&2
 echo "$PREFIX"
