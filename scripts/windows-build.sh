@@ -21,6 +21,12 @@ QT=${CALC_WINDOWS_QT:-$(bash scripts/windows-qt.sh | tail -n 1)}
 
 # The font the program ships, from this machine's fonts-dejavu-extra: the
 # root needs no font package of its own.
+# A build configured against another Qt for Windows (made again since, with
+# other options or from another version) starts afresh.
+if [[ -f $BUILD/CMakeCache.txt && $(cat "$BUILD/qt-prefix" 2>/dev/null) != "$QT" ]]; then
+  rm -rf "$BUILD"
+fi
+
 mkdir -p "$BUILD/fonts"
 for font in DejaVuSansCondensed.ttf DejaVuSansCondensed-Bold.ttf; do
   cp -u "/usr/share/fonts/truetype/dejavu/$font" "$BUILD/fonts/" ||
@@ -33,6 +39,7 @@ bash scripts/debian13-run.sh "$ROOT" CALC_WINDOWS_QT="$QT" bash -euo pipefail -c
   if [ ! -f build-windows/CMakeCache.txt ]; then
     cmake --preset windows -DCALC_FONT_DIR=/src/build-windows/fonts >build-windows/configure.log 2>&1 ||
       { tail -n 40 build-windows/configure.log; exit 1; }
+    echo "$CALC_WINDOWS_QT" >build-windows/qt-prefix
   fi
   cmake --build build-windows -j"$(nproc)" "$@"
   # Qt'"'"'s own texts (the editing menu) in every language, from the root'"'"'s
