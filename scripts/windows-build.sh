@@ -35,7 +35,12 @@ done
 
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-bash scripts/debian13-run.sh "$ROOT" CALC_WINDOWS_QT="$QT" bash -euo pipefail -c '
+# Through the matrix's compiler cache, which the root has at the same path;
+# the sources are at /src there.
+CACHE=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}
+ccache=(CCACHE_DIR="$CACHE/ccache" CCACHE_BASEDIR=/src CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-6G}"
+  CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache)
+bash scripts/debian13-run.sh "$ROOT" CALC_WINDOWS_QT="$QT" "${ccache[@]}" bash -euo pipefail -c '
   if [ ! -f build-windows/CMakeCache.txt ]; then
     cmake --preset windows -DCALC_FONT_DIR=/src/build-windows/fonts >build-windows/configure.log 2>&1 ||
       { tail -n 40 build-windows/configure.log; exit 1; }
