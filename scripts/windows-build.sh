@@ -19,14 +19,14 @@ BUILD=$ROOT/build-windows
 QT=${CALC_WINDOWS_QT:-$(bash scripts/windows-qt.sh | tail -n 1)}
 [[ -f $QT/.calculatrice-qt-made ]] || { echo "windows-build: no Qt for Windows at «$QT»" >&2; exit 1; }
 
-# The font the program ships, from this machine's fonts-dejavu-extra: the
-# root needs no font package of its own.
 # A build configured against another Qt for Windows (made again since, with
 # other options or from another version) starts afresh.
 if [[ -f $BUILD/CMakeCache.txt && $(cat "$BUILD/qt-prefix" 2>/dev/null) != "$QT" ]]; then
   rm -rf "$BUILD"
 fi
 
+# The font the program ships, from this machine's fonts-dejavu-extra: the
+# root needs no font package of its own.
 mkdir -p "$BUILD/fonts"
 for font in DejaVuSansCondensed.ttf DejaVuSansCondensed-Bold.ttf; do
   cp -u "/usr/share/fonts/truetype/dejavu/$font" "$BUILD/fonts/" ||
