@@ -95,7 +95,9 @@ sources=("deb $main_uri $SUITE main" "deb $main_uri $SUITE-updates main")
 echo "debian13-root: making $CHROOT with mmdebstrap ($what)" >&2
 $sudo rm -rf "$CHROOT.new"
 $sudo mkdir -p "$CACHE"
-$sudo mmdebstrap --quiet "${options[@]}" --dpkgopt=path-exclude=/usr/share/doc/* \
+# dpkg without its syncs while the root is made: a root that did not finish
+# has no stamp and is made again, so nothing is lost by it.
+$sudo mmdebstrap --quiet "${options[@]}" --dpkgopt=force-unsafe-io --dpkgopt=path-exclude=/usr/share/doc/* \
   --dpkgopt=path-include=/usr/share/doc/*/copyright \
   "$SUITE" "$CHROOT.new" "${sources[@]}" >&2
 echo "$key" | $sudo tee "$CHROOT.new/.calculatrice-root-made" >/dev/null
