@@ -41,11 +41,6 @@ OPTIONS=(
   -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF
   # Debian's source leaves out the tablet header (wintab.h) this would need.
   -DFEATURE_tabletevent=OFF
-  # What the calculator never loads: OpenGL (the QtOpenGL modules and the
-  # Windows platform's GL contexts), Vulkan, the Direct2D platform plugin
-  # (a second build of the Windows platform) and the GIF and JPEG readers.
-  -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF
-  -DFEATURE_gif=OFF -DFEATURE_jpeg=OFF
   # A unity build: Qt's sources compiled 32 to a translation unit, which
   # Qt's build supports; the same library in a fraction of the time.
   -DQT_UNITY_BUILD=ON
@@ -86,7 +81,7 @@ bash scripts/debian13-run.sh "$ROOT" PREFIX="$PREFIX" WORK="$WINDOWS/qt-build" Q
     -DCMAKE_TOOLCHAIN_FILE=/src/cmake/toolchains/x86_64-w64-mingw32.cmake \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" "$@" >configure.log 2>&1 || { tail -n 80 configure.log; exit 1; }
-  grep -E "^(Qt Gui|  OpenGL|  Vulkan|  Windows|  Offscreen|Qt Widgets|  Styles)" -A0 configure.log | head -n 20 || true
+  grep -E "^(Qt Gui|  Windows|  Offscreen|Qt Widgets|  Styles)" -A0 configure.log | head -n 20 || true
   cmake --build build -j"$(nproc)" >build.log 2>&1 || { grep -E "error|FAILED" build.log | head -n 40; tail -n 40 build.log; exit 1; }
   cmake --install build >install.log 2>&1 || { tail -n 40 install.log; exit 1; }
   # The run-time every MinGW program and Qt DLL needs.
