@@ -62,6 +62,8 @@ start=$SECONDS
 # A half-made build goes; earlier prefixes stay until this one is made.
 rm -rf "$PREFIX" "$WINDOWS/qt-build"
 mkdir -p "$WINDOWS/qt-build"
+# Everything the build says goes to the standard error: the caller reads the
+# prefix from the standard output, and a failure's reason must reach the log.
 bash scripts/debian13-run.sh "$ROOT" PREFIX="$PREFIX" WORK="$WINDOWS/qt-build" QT_VERSION="$QT_VERSION" \
   bash -euo pipefail -c '
   cd "$WORK"
@@ -89,7 +91,7 @@ bash scripts/debian13-run.sh "$ROOT" PREFIX="$PREFIX" WORK="$WINDOWS/qt-build" Q
     cp "$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")" "$PREFIX/bin/" 2>/dev/null ||
       cp "$(find /usr/lib/gcc/x86_64-w64-mingw32 /usr/x86_64-w64-mingw32 -name "$dll" | grep -m1 posix || find /usr/x86_64-w64-mingw32 -name "$dll" | head -n 1)" "$PREFIX/bin/"
   done
-' - "${OPTIONS[@]}"
+' - "${OPTIONS[@]}" >&2
 echo "$key" >"$STAMP"
 rm -rf "$WINDOWS/qt-build"
 for earlier in "$WINDOWS"/qt6-*; do
