@@ -105,11 +105,15 @@ matrix_suites() {
 # folder. Every build but the reproducibility check's goes through ccache:
 # the same sources built again with the same flags are then a copy. Paths
 # are taken relative to the clone, so that a clone elsewhere hits the cache.
+# Its depend mode hashes the headers the compiler itself lists (-MD, which
+# every build here has) instead of running the preprocessor first: a miss,
+# as on a new machine, then costs no more than the compiler.
 CACHE=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}
 use_ccache() {
   command -v ccache >/dev/null || return 0
   mkdir -p "$CACHE/ccache" 2>/dev/null && [[ -w $CACHE/ccache ]] || return 0
   export CCACHE_DIR=$CACHE/ccache CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-6G}
+  export CCACHE_DEPEND=true
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 }
 

@@ -38,7 +38,7 @@ for t in "$@"; do targets+=(--target "$t"); done
 # Through the matrix's compiler cache, which the root has at the same path;
 # the sources are at /src there.
 CACHE=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}
-ccache=(CCACHE_DIR="$CACHE/ccache" CCACHE_BASEDIR=/src CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-6G}"
+ccache=(CCACHE_DIR="$CACHE/ccache" CCACHE_BASEDIR=/src CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-6G}" CCACHE_DEPEND=true
   CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache)
 bash scripts/debian13-run.sh "$ROOT" CALC_WINDOWS_QT="$QT" "${ccache[@]}" bash -euo pipefail -c '
   if [ ! -f build-windows/CMakeCache.txt ]; then

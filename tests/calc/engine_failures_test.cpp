@@ -33,7 +33,7 @@ std::string Nines(int count) {
     return keys;
 }
 
-const FailureRow kRows[] = {
+const FailureRow kFailureRows[] = {
     // Digit or comma, entering: the character is appended, then the
     // conversion fails; Nombre2 keeps its value.
     {"{Math. error}", "", "[5]", "EConvertError", "Math. error5", "display", "Math. error5", 1},
@@ -77,7 +77,7 @@ const FailureRow kRows[] = {
 };
 
 TEST(EngineFailures, ErrorStepAndStateLeftBehind) {
-    for (const FailureRow& row : kRows) {
+    for (const FailureRow& row : kFailureRows) {
         SCOPED_TRACE(row.setup.substr(0, 60) + " then " + row.key);
         calc::Session session(row.decimalSeparator);
         std::vector<keys::Outcome> setup = keys::Press(session, row.setup);

@@ -29,7 +29,7 @@ struct KeyRow {
 // 5 / 3 rounded once to extended, then to a double.
 const double kFiveThirds = *model::ToDouble(model::Operation(5, '/', 3));
 
-const KeyRow kRows[] = {
+const KeyRow kKeyRows[] = {
     // The trace of a calculation and its repetition.
     {"[1][2]", "12", 0, 12, "", 0, 1},
     {"[1][2][+]", "", 12, 12, "+", 0, 1},
@@ -117,7 +117,7 @@ const KeyRow kRows[] = {
 };
 
 TEST(EngineKeys, SequencesFromTheStartState) {
-    for (const KeyRow& row : kRows) {
+    for (const KeyRow& row : kKeyRows) {
         SCOPED_TRACE(std::string(row.keys) + " (separator " + row.decimalSeparator + ")");
         calc::Session session(row.decimalSeparator);
         const std::vector<keys::Outcome> outcomes = keys::Press(session, row.keys);
@@ -140,7 +140,7 @@ TEST(EngineKeys, SequencesFromTheStartState) {
 
 TEST(EngineKeys, SequencesFromTheStartStateThroughCalcReplay) {
     std::map<char, std::vector<const KeyRow*>> bySeparator;
-    for (const KeyRow& row : kRows) bySeparator[row.decimalSeparator].push_back(&row);
+    for (const KeyRow& row : kKeyRows) bySeparator[row.decimalSeparator].push_back(&row);
     for (const auto& [decimalSeparator, rows] : bySeparator) {
         std::string scripts;
         for (const KeyRow* row : rows) scripts += std::string(row->keys) + "\n";
