@@ -9,7 +9,8 @@
 # ./build.sh package [ARCH]  builds the Debian package into dist/ (ARCH: this
 #                            machine's by default, or arm64 or armhf to
 #                            cross-build; windows: the Windows installer and
-#                            portable zip)
+#                            portable zip; web: the static site's zip)
+# ./build.sh run web         builds the site and serves it on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -89,7 +90,7 @@ build_package() {
 # roots are made in the background (start_preparing); then the rest. A suite
 # not named here runs last.
 MATRIX_ORDER=(ci-clang-release ci-sanitizers ci-fuzz ci-cross ci-arm64 ci-package ci-package-cross
-  ci-source-package ci-debian13 ci-windows)
+  ci-source-package ci-debian13 ci-web ci-windows)
 matrix_suites() {
   local suite extra
   for suite in "${MATRIX_ORDER[@]}"; do
@@ -131,7 +132,7 @@ preparation_steps() {
     ci-arm64) echo cross-arm64 ;;
     ci-package-cross) echo cross-arm64 cross-armhf ;;
     ci-source-package) echo root-buildd ;;
-    ci-debian13 | ci-windows) echo root-ci ;;
+    ci-debian13 | ci-web | ci-windows) echo root-ci ;;
   esac
 }
 # start_preparing SUITE...: starts the steps that these suites need.
@@ -196,8 +197,23 @@ print_timings() {
   printf '  %-20s %6s\n' "in all" "$SECONDS"
 }
 
+# The web build runs in the Debian 13 root (scripts/debian13-run.sh), which
+# brings its own packages; on Debian 13 itself it runs here, with these.
+web_packages() {
+  . /etc/os-release
+  if [[ ${ID:-} == debian && ${VERSION_ID:-} == 13 ]]; then
+    install_missing "${RUN_PACKAGES[@]}" scripts/packages-web.txt
+  fi
+}
+
 case "${1:-}" in
   run)
+    if [[ ${2:-} == web ]]; then
+      web_packages
+      bash scripts/package-web.sh >/dev/null
+      echo "Open the address below in a browser; Ctrl+C stops the server."
+      exec python3 scripts/serve-web.py ${CALC_WEB_PORT:+"--port=$CALC_WEB_PORT"} build-web/site
+    fi
     install_missing "${RUN_PACKAGES[@]}"
     build_calculator
     exec "$RUN_BUILD/start/calculatrice"
@@ -245,6 +261,10 @@ case "${1:-}" in
   package)
     # Windows: the installer and the portable zip (scripts/package-windows.sh).
     [[ ${2:-} == windows ]] && exec bash scripts/package-windows.sh
+    if [[ ${2:-} == web ]]; then
+      web_packages
+      exec bash scripts/package-web.sh
+    fi
     install_missing "${ALL_PACKAGES[@]}"
     # Another processor's package: its cross compiler and libraries first.
     if [[ -n "${2:-}" && "${2:-}" != "$(dpkg --print-architecture)" ]]; then
@@ -253,7 +273,7 @@ case "${1:-}" in
     build_package "${2:-}"
     ;;
   *)
-    echo "usage: $0 run|test [all]|package [ARCH]" >&2
+    echo "usage: $0 run [web]|test [all]|package [ARCH|windows|web]" >&2
     exit 2
     ;;
 esac

@@ -18,3 +18,5 @@ void ChoosePlatform() {
 }
 
 void AdaptToPlatform() {}
+
+void TellPage(const QString& /*text*/, Urgency /*urgency*/) {}

@@ -63,3 +63,5 @@ void AdaptToPlatform() {
     static SettingsChangeFilter filter;
     QCoreApplication::instance()->installNativeEventFilter(&filter);
 }
+
+void TellPage(const QString& /*text*/, Urgency /*urgency*/) {}

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWindow>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "AppIcon.h"
@@ -123,18 +124,33 @@ int TApplication::Run(const std::function<void()>& startupSteps) {
 }
 
 int TApplication::MessageBox(const QString& text, const QString& title, QMessageBox::Icon icon) {
-    const WindowsDisabledWhileBoxOpen disabled;
-    const QPointer<QWidget> active = disabled.Active();
-    MessageDialog box(text, title, icon, active ? active->screen() : nullptr);
+    auto disabled = std::make_unique<WindowsDisabledWhileBoxOpen>();
+    const QPointer<QWidget> active = disabled->Active();
+    auto box = std::make_unique<MessageDialog>(text, title, icon, active ? active->screen() : nullptr);
     // The box belongs to the program's window: a Wayland compositor, which
     // places every window itself, then keeps the box with it and above it
     // (an X window manager is told the same).
     const QWidget* owner = active ? active.data() : mainForm_.data();
     if (owner != nullptr && owner->isVisible() && owner->windowHandle() != nullptr) {
-        box.winId();
-        box.windowHandle()->setTransientParent(owner->windowHandle());
+        box->winId();
+        box->windowHandle()->setTransientParent(owner->windowHandle());
     }
-    box.exec();
+    TellPage(text, Urgency::Assertive);
+#ifdef __EMSCRIPTEN__
+    // A browser runs no nested event loop unless the whole program is built
+    // to suspend and resume its stack (Asyncify), which makes it a good
+    // third larger and slower. Nothing follows a box in this program but the
+    // end of the event that opened it, so the box is shown without waiting:
+    // it is modal all the same, the windows stay disabled until it closes,
+    // and closing it gives back what the desktop's return does.
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box.get(), &QDialog::finished, box.get(),
+            [state = std::shared_ptr<WindowsDisabledWhileBoxOpen>(std::move(disabled))]() mutable { state.reset(); });
+    box.release()->open();
+#else
+    box->exec();
+#endif
     return QMessageBox::Ok;
 }
 

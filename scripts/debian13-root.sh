@@ -34,7 +34,7 @@ case $KIND in
     CHROOT=$CACHE/debian13
     # What the root holds beyond the variant: the lists' packages.
     packages=()
-    lists=(scripts/packages-run.txt scripts/packages.txt scripts/packages-windows.txt)
+    lists=(scripts/packages-run.txt scripts/packages.txt scripts/packages-windows.txt scripts/packages-web.txt)
     for list in "${lists[@]}"; do
       while read -r pkg; do
         [[ -z "$pkg" || "$pkg" == \#* ]] || packages+=("$pkg")

@@ -3,8 +3,8 @@
 # folder SRC mounted as /src and the working folder. The root's mounts live in
 # a mount namespace of their own, so that they go away with the command, and
 # a process namespace, so that nothing started inside outlives it. The
-# caches that builds in the root keep (CALC_CI_CACHE/ccache, the Windows
-# toolchain) are mounted at the same paths inside. On a machine that is
+# caches that builds in the root keep (CALC_CI_CACHE/ccache, Qt for Windows
+# and for WebAssembly) are mounted at the same paths inside. On a machine that is
 # Debian 13 already, the command runs here, in SRC.
 #
 #   scripts/debian13-run.sh SRC [VAR=VALUE...] COMMAND [ARG...]
@@ -29,10 +29,11 @@ if [[ $(id -u) -ne 0 ]]; then
   exit 77
 fi
 CHROOT=$(bash scripts/debian13-root.sh | tail -n 1)
-mkdir -p "$CACHE/ccache" "$CACHE/windows"
+mkdir -p "$CACHE/ccache" "$CACHE/windows" "$CACHE/web"
 
-exec unshare --mount --pid --fork --propagation private bash -euo pipefail -s "$CHROOT" "$SRC" "$CACHE" \
-  "${ENVIRONMENT[@]}" -- "$@" <<'INSIDE'
+# The script inside is an argument, not the standard input, which stays the
+# command's: a command in the root reads what the caller gives it.
+read -r -d '' INSIDE <<'INSIDE' || true
 CHROOT=$1 SRC=$2 CACHE=$3
 shift 3
 environment=()
@@ -46,7 +47,7 @@ mount -t tmpfs -o mode=1777 tmpfs "$CHROOT/tmp"
 mount -t tmpfs -o mode=755 tmpfs "$CHROOT/run"
 mkdir -p "$CHROOT/src"
 mount --bind "$SRC" "$CHROOT/src"
-for kept in ccache windows; do
+for kept in ccache windows web; do
   mkdir -p "$CHROOT$CACHE/$kept"
   mount --bind "$CACHE/$kept" "$CHROOT$CACHE/$kept"
 done
@@ -54,3 +55,5 @@ done
 cp -L /etc/resolv.conf "$CHROOT/etc/resolv.conf" 2>/dev/null || true
 exec chroot "$CHROOT" /usr/bin/env -i "${environment[@]}" bash -c 'cd /src && exec env "$@"' - "$@"
 INSIDE
+exec unshare --mount --pid --fork --propagation private bash -euo pipefail -c "$INSIDE" - "$CHROOT" "$SRC" "$CACHE" \
+  "${ENVIRONMENT[@]}" -- "$@"

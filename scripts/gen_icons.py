@@ -11,8 +11,11 @@ app/calculatrice.xpm (32 x 32, 16 colours):
 - a scalable SVG on a 32 x 32 grid, one rectangle per run of equal pixels
   in a row;
 - calculatrice.ico for the Windows build (the program's icon resource and
-  its Start-menu entry): the PNGs at 16, 24, 32, 48 and 256 pixels, each
-  stored whole as an icon image, which Windows reads since Vista.
+  its Start-menu entry) and the web page's favicon: the PNGs at 16, 24, 32,
+  48 and 256 pixels, each stored whole as an icon image, which Windows reads
+  since Vista;
+- the web app's icons at 192 and 512 pixels (web/icons/), the sizes a
+  browser asks of an installable page, scaled the same way (6 and 16 times).
 
 The outputs are checked in; tests/ui/test_icons.cpp checks them against the
 XPM. Run from anywhere: python3 scripts/gen_icons.py"""
@@ -27,6 +30,8 @@ SOURCE = os.path.join(ROOT, 'app', 'calculatrice.xpm')
 OUT = os.path.join(ROOT, 'desktop', 'icons')
 SIZES = (16, 24, 32, 48, 64, 128, 256)
 ICO_SIZES = (16, 24, 32, 48, 256)
+WEB_OUT = os.path.join(ROOT, 'web', 'icons')
+WEB_SIZES = (192, 512)
 
 
 def read_xpm(path):
@@ -113,6 +118,10 @@ def main():
             f.write(pngs[size])
     with open(os.path.join(OUT, 'calculatrice.ico'), 'wb') as f:
         f.write(ico([(size, pngs[size]) for size in ICO_SIZES]))
+    os.makedirs(WEB_OUT, exist_ok=True)
+    for size in WEB_SIZES:
+        with open(os.path.join(WEB_OUT, 'calculatrice-%d.png' % size), 'wb') as f:
+            f.write(png(scaled(rows, width, height, size)))
     folder = os.path.join(OUT, 'hicolor', 'scalable', 'apps')
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, 'calculatrice.svg'), 'w', encoding='ascii', newline='\n') as f:

@@ -16,6 +16,7 @@
 #include "DisplayEdit.h"
 #include "Guard.h"
 #include "KeyButton.h"
+#include "Platform.h"
 #include "Runtime.h"
 #include "TApplication.h"
 
@@ -183,7 +184,9 @@ void TForm1::CreateDisplay() {
     // the engine's display check, under the guard like every event. The form
     // holds the tie: the engine lets the field go with the form.
     connection_ = engine_.Connect(*EditChiffres, RunCheckGuarded);
-    new DisplayAnnouncement(EditChiffres);
+    auto* announcement = new DisplayAnnouncement(EditChiffres);
+    connect(announcement, &DisplayAnnouncement::Announced, this,
+            [](const QString& speech) { TellPage(speech, Urgency::Polite); });
 }
 
 void TForm1::CreateKeys() {

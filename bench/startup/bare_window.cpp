@@ -9,6 +9,11 @@
 #include <QPushButton>
 #include <QWidget>
 
+#ifdef CALC_WEB_PAGE
+#include "FirstFrameMark.h"
+#include "WebFonts.h"
+#endif
+
 namespace {
 
 QFont Font(int pixels, bool bold) {
@@ -37,6 +42,12 @@ constexpr Key kKeys[] = {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"));
+#ifdef CALC_WEB_PAGE
+    // In a page, the calculator's fonts come with the program, and the
+    // page is told when the window shows, as the calculator does.
+    AddCompiledFonts();
+    MarkFirstFrame();
+#endif
     QWidget window;
     window.setWindowTitle(QStringLiteral("Calculatrice V2.2"));
     window.setFont(Font(11, false));

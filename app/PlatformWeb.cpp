@@ -1,0 +1,30 @@
+#include <emscripten/val.h>
+
+#include <QString>
+
+#include "FirstFrameMark.h"
+#include "Platform.h"
+#include "WebFonts.h"
+
+void ChoosePlatform() {
+    // Qt's WebAssembly platform, the only one in a browser.
+}
+
+void AdaptToPlatform() {
+    static bool adapted = false;
+    if (adapted) return;
+    adapted = true;
+    AddCompiledFonts();
+    MarkFirstFrame();
+}
+
+void TellPage(const QString& text, Urgency urgency) {
+    // The page's two live regions (web/index.html). The same text twice in
+    // a row is a change too, so that it is said again.
+    const emscripten::val region = emscripten::val::global("document").call<emscripten::val>(
+        "getElementById", std::string(urgency == Urgency::Assertive ? "alerte" : "annonce"));
+    if (region.isNull() || region.isUndefined()) return;
+    std::string said = text.toStdString();
+    if (region["textContent"].as<std::string>() == said) said += "\u00a0";
+    region.set("textContent", said);
+}

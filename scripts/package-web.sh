@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# ./build.sh package web: the calculator as a static site that any web
+# server can serve as files, dist/calculatrice-VERSION-web.zip, from the
+# web build (scripts/web-build.sh, in the Debian 13 root). The site itself
+# is left in build-web/site, where ./build.sh run web serves it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+VERSION=$(sed -n 's/^project(Calculatrice VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+ZIP=dist/calculatrice-$VERSION-web.zip
+
+bash scripts/web-build.sh calculatrice >/dev/null
+python3 scripts/web_site.py build-web build-web/site "$ZIP" "$VERSION"
+echo "$ZIP"

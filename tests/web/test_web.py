@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""The calculator's page in a real browser: Debian's chromium, headless,
+driven over its DevTools protocol (cdp.py), the site served from
+127.0.0.1 as any static server serves it (scripts/serve-web.py).
+
+    python3 tests/web/test_web.py SITE
+
+The keys are found as a screen reader finds them, by their names in the
+browser's accessibility tree, and clicked with the mouse at their place;
+what the display shows is read where a screen reader hears it, in the
+page's live regions. Prints one line a check and "N passed, N failed"."""
+
+import importlib.util
+import json
+import os
+import sys
+import threading
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+_spec = importlib.util.spec_from_file_location('serve_web', os.path.join(ROOT, 'scripts', 'serve-web.py'))
+serve_web = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(serve_web)
+
+# Tab order after the display, and the keys' accessible names.
+TAB_ORDER = ['Un', 'Deux', 'Trois', 'Quatre', 'Cinq', 'Six', 'Sept', 'Huit', 'Neuf', 'Zéro', 'Virgule', 'Égal',
+             'Divisé par', 'Multiplié par', 'Moins', 'Plus', 'Effacer', "Effacer l'entrée"]
+CAPTIONS = {'0': 'Zéro', '1': 'Un', '2': 'Deux', '3': 'Trois', '4': 'Quatre', '5': 'Cinq', '6': 'Six', '7': 'Sept',
+            '8': 'Huit', '9': 'Neuf', ',': 'Virgule', '=': 'Égal', '/': 'Divisé par', 'x': 'Multiplié par',
+            '-': 'Moins', '+': 'Plus', 'C': 'Effacer'}
+
+
+class Site:
+    """The site served on a free port of 127.0.0.1, until stopped."""
+
+    def __init__(self, folder):
+        self.server = serve_web.serve(folder, 0, quiet=True)
+        self.origin = 'http://127.0.0.1:%d' % self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def region(name):
+    return "document.getElementById('%s').textContent.replace(/\\u00a0/g, '').trim()" % name
+
+
+def wait_said(browser, text, live='annonce'):
+    browser.wait_until('%s === %s' % (region(live), json.dumps(text)), 60, '« %s » in #%s' % (text, live))
+
+
+def enable_screen_reader(browser):
+    """What a screen reader user does first on a Qt page: the button that
+    turns Qt's accessibility layer on. Returns the keys' and display's nodes
+    by name."""
+    end = cdp.deadline(60)
+    while True:
+        nodes = browser.accessibility_tree()
+        enable = [n for n in nodes if 'screen reader' in (cdp.ax_value(n, 'name') or '').lower()
+                  and 'backendDOMNodeId' in n]
+        named = {cdp.ax_value(n, 'name'): n for n in nodes if 'backendDOMNodeId' in n}
+        if all(name in named for name in TAB_ORDER) and 'Affichage' in named:
+            return named
+        if enable:
+            browser.run_on(enable[0]['backendDOMNodeId'], 'function () { this.click(); }')
+        if cdp.time.monotonic() > end:
+            raise cdp.Timeout('the keys never appeared in the accessibility tree')
+        browser.pump(0.1)
+
+
+def click_keys(browser, named, keys):
+    for key in keys:
+        x, y = browser.center(named[CAPTIONS[key]]['backendDOMNodeId'])
+        browser.click(x, y)
+
+
+def load(browser, url):
+    browser.open(url)
+    browser.wait_for_window()
+    return enable_screen_reader(browser)
+
+
+CHECKS = []
+
+
+def check(name):
+    def add(function):
+        CHECKS.append((name, function))
+        return function
+    return add
+
+
+class Session:
+    """One browser in French on the site, shared by the checks in order:
+    the page's first load, then the keys, the box, the keyboard, offline."""
+
+    def __init__(self, site_folder):
+        self.site = Site(site_folder)
+        self.browser = cdp.Browser('fr-FR')
+        self.named = None
+
+
+@check('the page: title, language, no console error, nothing from another origin')
+def page(s):
+    s.named = load(s.browser, s.site.origin + '/')
+    b = s.browser
+    assert b.evaluate('document.title') == 'Calculatrice V2.2', b.evaluate('document.title')
+    assert b.evaluate('document.documentElement.lang') == 'fr'
+    b.pump(0.5)
+    errors = cdp.console_errors(b.events)
+    assert not errors, errors
+    foreign = [u for u in cdp.requested_urls(b.events)
+               if not (u.startswith(s.site.origin + '/') or u.startswith(('data:', 'blob:')))]
+    assert not foreign, foreign
+    loaded = {u[len(s.site.origin):] for u in cdp.requested_urls(b.events)}
+    assert {'/', '/calculatrice.wasm', '/qtloader.js'} <= loaded, loaded
+
+
+@check('the accessibility tree names every key and the display')
+def accessibility(s):
+    nodes = s.browser.accessibility_tree()
+    roles = {}
+    for n in nodes:
+        name = cdp.ax_value(n, 'name')
+        if name in TAB_ORDER or name == 'Affichage':
+            roles[name] = cdp.ax_value(n, 'role')
+    assert all(roles.get(name) == 'button' for name in TAB_ORDER), roles
+    assert roles.get('Affichage') == 'textbox', roles.get('Affichage')
+
+
+@check('7 + 5 = reads 12, by mouse')
+def mouse(s):
+    click_keys(s.browser, s.named, '7+5=')
+    wait_said(s.browser, '12')
+    click_keys(s.browser, s.named, '=')
+    wait_said(s.browser, '17')
+
+
+@check('1 / 4 = reads 0,25 in French')
+def separator_fr(s):
+    click_keys(s.browser, s.named, 'C1/4=')
+    wait_said(s.browser, '0,25')
+
+
+@check('5 / 0 0 = opens the division box captioned "calculatrice"; Enter closes it')
+def error_box(s):
+    b = s.browser
+    click_keys(b, s.named, 'C5/00=')
+    wait_said(b, 'Division par zéro en virgule flottante.', 'alerte')
+    names = {cdp.ax_value(n, 'name') for n in b.accessibility_tree()}
+    assert 'calculatrice' in names, sorted(n for n in names if n)
+    # The box has the focus, on its OK button: Enter closes it, and the
+    # keys take clicks again.
+    b.press('Enter')
+    click_keys(b, s.named, 'C1+1=')
+    wait_said(b, '2')
+
+
+@check('7 + 5 = reads 12, by keyboard: Tab, arrows, Space and Enter')
+def keyboard(s):
+    b = s.browser
+    b.call('Page.reload')
+    s.named = None
+    b.wait_for_window()
+    # The display has the focus at start; Tab reaches "1" first.
+    for _ in range(TAB_ORDER.index('Sept') + 1):
+        b.press('Tab')
+    b.press('Space')
+    wait_said(b, '7')
+    for _ in range(TAB_ORDER.index('Plus') - TAB_ORDER.index('Sept')):
+        b.press('ArrowRight')
+    b.press('Enter')
+    for _ in range(TAB_ORDER.index('Plus') - TAB_ORDER.index('Cinq')):
+        b.press('ArrowLeft')
+    b.press('Space')
+    wait_said(b, '5')
+    for _ in range(TAB_ORDER.index('Égal') - TAB_ORDER.index('Cinq')):
+        b.press('ArrowDown')
+    b.press('Enter')
+    wait_said(b, '12')
+
+
+@check('after one visit the page opens and works with the network cut')
+def offline(s):
+    b = s.browser
+    b.wait_until("navigator.serviceWorker.controller !== null && "
+                 "caches.keys().then(k => k.some(n => n.startsWith('calculatrice-')))",
+                 120, 'the service worker to keep the site')
+    s.site.stop()
+    b.call('Network.emulateNetworkConditions', offline=True, latency=0, downloadThroughput=-1,
+           uploadThroughput=-1)
+    b.events.clear()
+    b.call('Page.reload')
+    b.wait_for_window()
+    s.named = enable_screen_reader(b)
+    click_keys(b, s.named, '7+5=')
+    wait_said(b, '12')
+    errors = cdp.console_errors(b.events)
+    assert not errors, errors
+
+
+def separator_en(site_folder):
+    site = Site(site_folder)
+    try:
+        with cdp.Browser('en-US') as b:
+            named = load(b, site.origin + '/')
+            click_keys(b, named, '1/4=')
+            wait_said(b, '0.25')
+    finally:
+        site.stop()
+
+
+def main():
+    folder = sys.argv[1]
+    passed = failed = 0
+
+    def run(name, function, *args):
+        nonlocal passed, failed
+        try:
+            function(*args)
+            print('ok      %s' % name, flush=True)
+            passed += 1
+        except Exception as error:
+            print('FAILED  %s: %s' % (name, error), flush=True)
+            traceback.print_exc()
+            failed += 1
+
+    session = Session(folder)
+    try:
+        for name, function in CHECKS:
+            if name != CHECKS[0][0] and session.named is None and function is not keyboard:
+                session.named = enable_screen_reader(session.browser)
+            run(name, function, session)
+    finally:
+        session.browser.close()
+        try:
+            session.site.stop()
+        except Exception:
+            pass
+    run('1 / 4 = reads 0.25 in English', separator_en, folder)
+    print('web: %d passed, %d failed' % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
