@@ -21,7 +21,7 @@ void AdaptToPlatform() {
 void TellPage(const QString& text, Urgency urgency) {
     // The page's two live regions (web/index.html). The same text twice in
     // a row is a change too, so that it is said again.
-    const emscripten::val region = emscripten::val::global("document").call<emscripten::val>(
+    emscripten::val region = emscripten::val::global("document").call<emscripten::val>(
         "getElementById", std::string(urgency == Urgency::Assertive ? "alerte" : "annonce"));
     if (region.isNull() || region.isUndefined()) return;
     std::string said = text.toStdString();

@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QWindow>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -81,7 +83,10 @@ TApplication::TApplication(int& /*argc*/, char** argv)
     FinishConstruction();
     AdaptToPlatform();
     Application = this;
-    title_ = TitleFromFile(applicationFilePath());
+    // A program that is no file (in a browser) is known by the name it was
+    // started under: there argv[0] is the name the page gives it.
+    const QString file = applicationFilePath();
+    title_ = TitleFromFile(file.isEmpty() && argv[0] != nullptr ? QString::fromLocal8Bit(argv[0]) : file);
     setWindowIcon(ApplicationIcon());
     setDesktopFileName(QStringLiteral(CALC_APP_ID));
 }
@@ -109,7 +114,20 @@ int TApplication::Run(const std::function<void()>& startupSteps) {
     const auto error = Catching([&] {
         startupSteps();
         if (mainForm_ != nullptr) {
+#ifdef __EMSCRIPTEN__
+            // A browser's Qt shows a window over the whole page unless told
+            // otherwise: the window keeps its designed size and place, moved
+            // in as far as a smaller page needs.
+            mainForm_->showNormal();
+            if (const QScreen* screen = mainForm_->screen()) {
+                const QRect page = screen->availableGeometry();
+                const QRect frame = mainForm_->frameGeometry();
+                mainForm_->move(std::max(page.left(), std::min(frame.left(), page.right() + 1 - frame.width())),
+                                std::max(page.top(), std::min(frame.top(), page.bottom() + 1 - frame.height())));
+            }
+#else
             mainForm_->show();
+#endif
             mainForm_->activateWindow();
         }
     });

@@ -73,6 +73,10 @@ int main(int argc, char** argv) {
     }
     auto* menu = new QMenu(&window);
     menu->addAction(QStringLiteral("à propos de..."));
+#ifdef CALC_WEB_PAGE
+    window.showNormal();  // a browser's Qt would show it over the whole page
+#else
     window.show();
+#endif
     return application.exec();
 }
