@@ -15,8 +15,8 @@ std::string JsonString(std::string_view utf8);
 // A JSON string literal of 8-bit Windows-1252 text (display, messages).
 std::string JsonString1252(std::string_view text);
 
-// glibc's %a of a double, and the same form of an extended value (its %La
-// for the x87 format).
+// glibc's %a of a double (written here, the same on every C library), and
+// the same form of an extended value (its %La for the x87 format).
 std::string HexDouble(double value);
 std::string HexExtended(calc::Extended value);
 

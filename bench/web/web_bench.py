@@ -9,7 +9,7 @@ SITE is the calculator's site (scripts/web_site.py), BUILD the web build
 holding bench/web/bench-web-bare-window.{js,wasm}; the bare window's site
 is the same site with its program in place of the calculator's. Each load
 is a first visit, in a new browser profile, the two programs alternated
-(LOADS each, 5 by default). Measured for each:
+(LOADS each, 5 by default), after one load of each that is not counted. Measured for each:
 
 - the bytes the server sent, gzip-compressed as scripts/serve-web.py sends
   them (the sum of the network log's encoded lengths, headers included);
@@ -69,6 +69,10 @@ def main():
         bare = os.path.join(work, 'bare')
         bare_site(site, build, bare)
         figures = {'bare': [], 'calc': []}
+        # One load each first, not counted: the server compresses each file
+        # once, on its first request.
+        load_once(bare)
+        load_once(site)
         for _ in range(loads):
             for name, folder in (('bare', bare), ('calc', site)):
                 figures[name].append(load_once(folder))
