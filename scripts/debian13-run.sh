@@ -29,7 +29,7 @@ if [[ $(id -u) -ne 0 ]]; then
   exit 77
 fi
 CHROOT=$(bash scripts/debian13-root.sh | tail -n 1)
-mkdir -p "$CACHE/ccache" "$CACHE/windows"
+mkdir -p "$CACHE/ccache" "$CACHE/windows" "$CACHE/web"
 
 exec unshare --mount --pid --fork --propagation private bash -euo pipefail -s "$CHROOT" "$SRC" "$CACHE" \
   "${ENVIRONMENT[@]}" -- "$@" <<'INSIDE'
@@ -38,15 +38,11 @@ shift 3
 environment=()
 while [[ $1 != -- ]]; do environment+=("$1"); shift; done
 shift
-mount -t proc proc "$CHROOT/proc"
-mount --rbind /sys "$CHROOT/sys"
-mount --rbind /dev "$CHROOT/dev"
-mount -t tmpfs -o mode=1777 tmpfs "$CHROOT/dev/shm"
-mount -t tmpfs -o mode=1777 tmpfs "$CHROOT/tmp"
-mount -t tmpfs -o mode=755 tmpfs "$CHROOT/run"
+. scripts/lib.sh
+mount_system_folders "$CHROOT"
 mkdir -p "$CHROOT/src"
 mount --bind "$SRC" "$CHROOT/src"
-for kept in ccache windows; do
+for kept in ccache windows web; do
   mkdir -p "$CHROOT$CACHE/$kept"
   mount --bind "$CACHE/$kept" "$CHROOT$CACHE/$kept"
 done
