@@ -32,7 +32,7 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
         if (eventType != "windows_generic_MSG") return false;
         const UINT id = static_cast<const MSG*>(message)->message;
-        if (id == WM_SETTINGCHANGE || (taskbarCreated_ != 0 && id == taskbarCreated_)) RereadSeparateurDecimal();
+        if (id == WM_SETTINGCHANGE || (taskbarCreated_ != 0 && id == taskbarCreated_)) RereadDecimalSeparator();
         return false;  // Qt handles the broadcast too
     }
 

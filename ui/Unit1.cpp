@@ -16,6 +16,7 @@
 #include "DisplayEdit.h"
 #include "Guard.h"
 #include "KeyButton.h"
+#include "Messages.h"
 #include "Runtime.h"
 #include "TApplication.h"
 
@@ -57,7 +58,7 @@ QPalette FormPalette(const QPalette& application) {
 
 // "Clear" is written in black, where black reads on the key's face; on a face
 // too dark for it (a dark or high-contrast style), in the keys' text colour.
-QPalette EffacePalette(const QPalette& form) {
+QPalette ClearKeyPalette(const QPalette& form) {
     QPalette p;  // only its text colour is its own
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const bool blackReadable =
@@ -152,7 +153,7 @@ bool TForm1::event(QEvent* event) {
 
 void TForm1::FollowThePalette() {
     setPalette(FormPalette(QApplication::palette(this)));
-    ButtonEfface->setPalette(EffacePalette(palette()));
+    ButtonEfface->setPalette(ClearKeyPalette(palette()));
 }
 
 int TForm1::Scale(int value) const {
@@ -180,9 +181,10 @@ void TForm1::CreateDisplay() {
     const int height = QFontMetrics(EditChiffres->font()).height() + 8;
     EditChiffres->setGeometry(Scale(16), Scale(32), Scale(225), height);
     // The engine writes into the field itself. Each change of its text runs
-    // the engine's display check, under the guard like every event. The form
-    // holds the tie: the engine lets the field go with the form.
-    connection_ = engine_.Connect(*EditChiffres, RunCheckGuarded);
+    // the engine's display check, EditChiffresChange, whose failure is shown
+    // like any event's. The form holds the tie: the engine lets the field go
+    // with the form.
+    connection_ = engine_.Connect(*EditChiffres, ReportToErrorDisplay);
     new DisplayAnnouncement(EditChiffres);
 }
 
@@ -255,13 +257,10 @@ void TForm1::ButtonMoinsClick(QObject*) { engine_.Press(calc::Key::Moins); }
 void TForm1::ButtonMultClick(QObject*) { engine_.Press(calc::Key::Mult); }
 void TForm1::ButtonDivClick(QObject*) { engine_.Press(calc::Key::Div); }
 void TForm1::ButtonResultatClick(QObject*) { engine_.Press(calc::Key::Resultat); }
-// The display check, which the field's change runs through the tie made in
-// CreateDisplay: the same check, under the form's name for the event.
-void TForm1::EditChiffresChange(QObject*) { engine_.EditChiffresChange(); }
 void TForm1::CEClick(QObject*) { engine_.Press(calc::Key::CE); }
 
 void TForm1::proposde1Click(QObject*) {
-    Application->MessageBox(QStringLiteral("Un programme de Zelvor    ") +
-                                QString::fromUtf8(kAuthorAddress) + QStringLiteral(" "),
-                            QStringLiteral("À propos de..."), QMessageBox::Information);
+    Application->MessageBox(QString::fromUtf8(kAboutTextBeforeAddress) + QString::fromUtf8(kAuthorAddress) +
+                                QString::fromUtf8(kAboutTextAfterAddress),
+                            QString::fromUtf8(kAboutCaption), QMessageBox::Information);
 }
