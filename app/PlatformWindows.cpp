@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include "Platform.h"
 #include "Runtime.h"
@@ -63,3 +65,8 @@ void AdaptToPlatform() {
     static SettingsChangeFilter filter;
     QCoreApplication::instance()->installNativeEventFilter(&filter);
 }
+
+// Windows repeats a held key with presses alone, marked as repeats.
+bool KeyStillHeld(const QKeyEvent&) { return false; }
+
+void ShowEmptyCaption(QWidget& window) { SetWindowTextW(reinterpret_cast<HWND>(window.winId()), L""); }

@@ -28,7 +28,7 @@ DisplayEdit::DisplayEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::selectionChanged, this, [this] {
         if (hasFocus()) Carry(KeptSelection::Event::SelectionChanged);
     });
-    setValidator(new AsTheEngineReadsIt(this));
+    setValidator(new AsTheEngineReadsIt(programWriting_, this));
     // The field sets no limit of its own; Qt's default would cut at 32767.
     setMaxLength(std::numeric_limits<int>::max());
     // Connected before anyone outside the field can connect: whoever learns

@@ -226,15 +226,16 @@ void TForm1::CreateMenu() {
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
-    const QPoint corner = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0))
-                                                                       : event->globalPos();
-    PopupMenu1->popup(corner);
-    // Its item comes highlighted, and a screen reader is told the focus is
-    // on it: the menu is announced as it opens, and Enter chooses the item.
-    PopupMenu1->setActiveAction(proposde1);
+    const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    PopupMenu1->popup(fromKeyboard ? mapToGlobal(QPoint(0, 0)) : event->globalPos());
+    // As the platform's menus do, the item comes highlighted only for a menu
+    // asked for from the keyboard, where Enter then chooses it; after a right
+    // click it lights up when the pointer moves over it. A screen reader is
+    // told the focus went into the menu, onto the item when it is lit.
+    if (fromKeyboard) PopupMenu1->setActiveAction(proposde1);
     if (QAccessible::isActive() && PopupMenu1->isVisible()) {
         QAccessibleEvent focus(PopupMenu1, QAccessible::Focus);
-        focus.setChild(static_cast<int>(PopupMenu1->actions().indexOf(proposde1)));
+        if (fromKeyboard) focus.setChild(static_cast<int>(PopupMenu1->actions().indexOf(proposde1)));
         QAccessible::updateAccessibility(&focus);
     }
     event->accept();
