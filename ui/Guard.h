@@ -1,11 +1,11 @@
 // The one place where the window's events meet their handlers. Every binding
-// goes through ConnectGuarded, which runs the handler under the guard, and a
+// goes through ConnectGuarded, which runs the handler under the guard; a
 // failure of the display check, which the engine runs itself on each change
-// of the field, comes to ReportToErrorDisplay: an error escaping a handler is
-// caught here (CaughtError.h), before control
-// returns into Qt (whose widgets are not built to be unwound through), shown
-// by the application's error display and discarded; the event then ends as
-// if the handler had returned. Nothing is rolled back.
+// of the field, comes to ReportToErrorDisplay. An error escaping a handler
+// is caught here (CaughtError.h), before control returns into Qt (whose
+// widgets are not built to be unwound through), shown by the application's
+// error display and discarded; the event then ends as if the handler had
+// returned. Nothing is rolled back.
 #pragma once
 
 #include <QObject>

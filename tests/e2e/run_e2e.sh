@@ -114,6 +114,15 @@ xdotool keydown space
 sleep 2
 xdotool keyup space
 expect_display 1
+# Enter held the same way clicks at each of its auto-repeats, as the
+# platform's buttons do; so the server did repeat the held key.
+click_keys Clear
+xdotool mousemove --window "$WINDOW" 128 50 click 1 key Tab
+xdotool keydown Return
+sleep 2
+xdotool keyup Return
+xdotool mousemove --window "$WINDOW" 128 50 click 1 key ctrl+a
+expect_copy_matching '^1{3,}$'
 
 # Closing the window ends the program with exit code 0.
 close_and_expect_exit_0
