@@ -58,19 +58,19 @@ public:
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         if (type == QAccessible::NoBoundary) return Whole(start, end);
-        return PieceAt(Text(), offset == -2 ? cursorPosition() : offset, Pieces(type), start, end);
+        return PieceAt(Text(), OffsetAsked(offset, cursorPosition()), Pieces(type), start, end);
     }
 
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                              int* end) const override {
         if (type == QAccessible::NoBoundary) return Whole(start, end);
-        return PieceBefore(Text(), offset == -2 ? cursorPosition() : offset, Pieces(type), start, end);
+        return PieceBefore(Text(), OffsetAsked(offset, cursorPosition()), Pieces(type), start, end);
     }
 
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                             int* end) const override {
         if (type == QAccessible::NoBoundary) return Whole(start, end);
-        return PieceAfter(Text(), offset == -2 ? cursorPosition() : offset, Pieces(type), start, end);
+        return PieceAfter(Text(), OffsetAsked(offset, cursorPosition()), Pieces(type), start, end);
     }
 
     QRect characterRect(int offset) const override { return View()->CharacterRectangle(offset); }
@@ -80,9 +80,7 @@ public:
     void scrollToSubstring(int start, int) override { View()->ShowCharacter(start); }
 
     QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return {};
+        return NoAttributes(characterCount(), start, end);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "Messages.h"
 #include "error_recovery.h"
 
 calc::Exception CaughtError() {
@@ -13,6 +14,6 @@ calc::Exception CaughtError() {
     } catch (const std::exception& error) {
         return calc::Exception(error.what());
     } catch (...) {
-        return calc::Exception("Erreur inconnue");
+        return calc::Exception(kUnknownError);
     }
 }

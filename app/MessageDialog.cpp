@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "Platform.h"
 #include "WrappedTextView.h"
 
 namespace {
@@ -71,6 +72,14 @@ MessageDialog::MessageDialog(const QString& text, const QString& title, QMessage
     const QPoint corner = zone.center() - QPoint(width() / 2, (height() + titleBar) / 2);
     move(std::max(corner.x(), zone.left()), std::max(corner.y(), zone.top()));
     ok_->setFocus();
+}
+
+// The box exists now and is not shown yet: an empty title (the application
+// title of an executable named ".hidden") is shown empty, not as the
+// application's name, which Qt puts in its place.
+void MessageDialog::showEvent(QShowEvent* event) {
+    if (windowTitle().isEmpty()) ShowEmptyCaption(*this);
+    QDialog::showEvent(event);
 }
 
 const QString& MessageDialog::Text() const { return view_->Text(); }

@@ -5,6 +5,10 @@
 // build takes one of the three.
 #pragma once
 
+class QKeyEvent;
+class QString;
+class QWidget;
+
 // Where the user has not named a platform (QT_QPA_PLATFORM), an X display
 // (DISPLAY) is preferred to a Wayland one: the X window system lets the
 // window open at its designed place and with its designed frame, which a
@@ -23,8 +27,6 @@ void ChoosePlatform();
 // Elsewhere nothing: the locale does not change under a running program.
 void AdaptToPlatform();
 
-class QString;
-
 // How soon a screen reader should say a text given to TellPage.
 enum class Urgency { Polite, Assertive };
 
@@ -34,3 +36,19 @@ enum class Urgency { Polite, Assertive };
 // politely, a box's message at once). Elsewhere nothing: the accessibility
 // layer carries it.
 void TellPage(const QString& text, Urgency urgency);
+
+// Whether the key of a release that Qt did not mark as an auto-repeat is
+// still held down, so that the release was one after all. An X server
+// repeats a held key as a release and a press, which Qt marks only when it
+// has the press in hand already; on X11 this asks the server for the keys
+// held down. Wayland, Windows and a browser repeat with presses that Qt
+// marks: false.
+bool KeyStillHeld(const QKeyEvent& release);
+
+// Shows the window with an empty caption where its title is empty. Qt gives
+// a window whose title is empty the application's name as its caption (the
+// executable's name); this clears the caption the window system shows, once
+// the window exists and before it is shown. X11 and Windows; a Wayland
+// compositor keeps what Qt told it, and a browser's Qt draws the caption
+// itself from the title, empty or not.
+void ShowEmptyCaption(QWidget& window);

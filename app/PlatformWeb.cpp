@@ -28,3 +28,9 @@ void TellPage(const QString& text, Urgency urgency) {
     if (region["textContent"].as<std::string>() == said) said += "\u00a0";
     region.set("textContent", said);
 }
+
+// A browser repeats a held key with presses alone, marked as repeats.
+bool KeyStillHeld(const QKeyEvent& /*release*/) { return false; }
+
+// Qt draws a browser's title bars itself, from the window's title.
+void ShowEmptyCaption(QWidget& /*window*/) {}

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include "Platform.h"
 #include "Runtime.h"
@@ -32,7 +34,7 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
         if (eventType != "windows_generic_MSG") return false;
         const UINT id = static_cast<const MSG*>(message)->message;
-        if (id == WM_SETTINGCHANGE || (taskbarCreated_ != 0 && id == taskbarCreated_)) RereadSeparateurDecimal();
+        if (id == WM_SETTINGCHANGE || (taskbarCreated_ != 0 && id == taskbarCreated_)) RereadDecimalSeparator();
         return false;  // Qt handles the broadcast too
     }
 
@@ -65,3 +67,8 @@ void AdaptToPlatform() {
 }
 
 void TellPage(const QString& /*text*/, Urgency /*urgency*/) {}
+
+// Windows repeats a held key with presses alone, marked as repeats.
+bool KeyStillHeld(const QKeyEvent&) { return false; }
+
+void ShowEmptyCaption(QWidget& window) { SetWindowTextW(reinterpret_cast<HWND>(window.winId()), L""); }

@@ -7,7 +7,7 @@ char SeparateurDecimal = '.';
 
 void InitializeRuntime() {
     calc::RestoreFloatingPointEnvironment();
-    RereadSeparateurDecimal();
+    RereadDecimalSeparator();
 }
 
-void RereadSeparateurDecimal() { SeparateurDecimal = calc::ReadSeparateurDecimal(); }
+void RereadDecimalSeparator() { SeparateurDecimal = calc::ReadDecimalSeparator(); }

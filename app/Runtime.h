@@ -12,4 +12,4 @@ extern char SeparateurDecimal;
 void InitializeRuntime();
 
 // Reads the separator again (on a locale change), the same way as at start.
-void RereadSeparateurDecimal();
+void RereadDecimalSeparator();

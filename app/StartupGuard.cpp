@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "Messages.h"
+
 namespace {
 
 char kDefaultName[] = "calculatrice";
@@ -45,10 +47,7 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
         return;
     }
     if (DiagnosticsRequested()) Forward(type, context, message);
-    std::fputs(
-        "Calculatrice : impossible d'ouvrir la fenêtre, aucun affichage graphique n'est disponible "
-        "(voir DISPLAY, WAYLAND_DISPLAY et QT_QPA_PLATFORM).\n",
-        stderr);
+    std::fputs(kNoDisplayLine, stderr);
     std::fflush(stderr);
     // Half-built, nothing to save or clean up: end here, with the start-up
     // failure's exit code rather than Qt's abort.

@@ -12,7 +12,7 @@
 #include "AppIcon.h"
 #include "ApplicationTitle.h"
 #include "CaughtError.h"
-#include "ErrorText.h"
+#include "Messages.h"
 #include "MessageDialog.h"
 #include "Platform.h"
 #include "Runtime.h"
@@ -133,7 +133,7 @@ int TApplication::Run(const std::function<void()>& startupSteps) {
     });
     if (error) {
         DestroyForms();
-        MessageBox(FromWindows1252(error->Message()), QStringLiteral("Erreur d'application"), QMessageBox::Critical);
+        MessageBox(FromWindows1252(error->Message()), QString::fromUtf8(kStartupErrorCaption), QMessageBox::Critical);
         return 1;
     }
     const int code = mainForm_ != nullptr ? exec() : 0;
@@ -182,6 +182,6 @@ void TApplication::ReportError(const calc::Exception& error) noexcept {
 }
 
 bool TApplication::event(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) RereadSeparateurDecimal();
+    if (event->type() == QEvent::LocaleChange) RereadDecimalSeparator();
     return QApplication::event(event);
 }

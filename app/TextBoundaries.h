@@ -21,6 +21,18 @@ QString TextBetween(const QString& text, int start, int end);
 // its text as the result.
 QString Deliver(const QString& text, TextSpan span, int* start, int* end);
 
+// The offset a query names: -2, the interface's "at the caret", is the
+// caret's offset; any other is itself.
+inline int OffsetAsked(int offset, int caret) { return offset == -2 ? caret : offset; }
+
+// The attributes of a text without any (attributes()): one run, empty,
+// over the whole text whatever the offset, its end included.
+inline QString NoAttributes(int characterCount, int* start, int* end) {
+    *start = 0;
+    *end = characterCount;
+    return {};
+}
+
 // The pieces holding the character at offset (0 <= offset < size):
 // a character (a surrogate pair is one); a word with the blanks after it;
 // a sentence, up to the blanks after its ".", "!" or "?", or its line break;

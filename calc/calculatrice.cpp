@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "exceptions.h"
+#include "messages.h"
 #include "number_to_text.h"
 #include "text_to_number.h"
 
@@ -24,20 +25,30 @@ std::optional<Key> KeyFromCaption(std::string_view caption) {
     return std::nullopt;
 }
 
-Calculatrice::Connection Calculatrice::Connect(DisplayText& display, Guard guard) {
+Calculatrice::Connection Calculatrice::Connect(DisplayText& display, ErrorSink onError) {
     Detach();
     display_ = &display;
-    std::function<void()> check = [this] { EditChiffresChange(); };
-    if (guard)
-        display.SetChangeHandler([guard = std::move(guard), check = std::move(check)] { guard(check); });
-    else
-        display.SetChangeHandler(std::move(check));
+    onError_ = std::move(onError);
+    display.SetChangeHandler([this] { OnDisplayChange(); });
     return Connection(*this, display);
+}
+
+void Calculatrice::OnDisplayChange() {
+    if (!onError_) {
+        EditChiffresChange();
+        return;
+    }
+    try {
+        EditChiffresChange();
+    } catch (...) {
+        onError_(std::current_exception());
+    }
 }
 
 void Calculatrice::Detach() {
     if (display_ != nullptr) display_->SetChangeHandler({});
     display_ = nullptr;
+    onError_ = nullptr;
 }
 
 // A tie whose engine has since been given another display has nothing left
@@ -79,8 +90,8 @@ void Calculatrice::Press(Key key) {
         case Key::Moins:
         case Key::Mult:
         case Key::Div: OperatorKey(Caption(key)); return;
-        case Key::Resultat: ResultatKey(); return;
-        case Key::Efface: EffaceKey(); return;
+        case Key::Resultat: EqualsKey(); return;
+        case Key::Efface: ClearKey(); return;
         case Key::CE: CEKey(); return;
     }
 }
@@ -118,7 +129,7 @@ void Calculatrice::DisplayThenStore(Extended result) {
     Store(Nombre1, result);
 }
 
-void Calculatrice::ResultatKey() {
+void Calculatrice::EqualsKey() {
     ResultatAffiche = 1;
     // Each result is computed afresh from the operands, which stay doubles:
     // one extended operation, one rounding.
@@ -130,7 +141,7 @@ void Calculatrice::ResultatKey() {
     if (Operateur == "/") {
         // The guard looks at the text shown, not at the divisor.
         if (display_->Read() == "0") {
-            display_->Write("Math. error");
+            display_->Write(kMathError);
         } else {
             if (b == 0) {
                 if (a == 0) throw EInvalidOp();
@@ -141,7 +152,7 @@ void Calculatrice::ResultatKey() {
     }
 }
 
-void Calculatrice::EffaceKey() {
+void Calculatrice::ClearKey() {
     ResultatAffiche = 0;
     display_->Write(std::string());
     Nombre1 = 0;
@@ -154,8 +165,8 @@ void Calculatrice::CEKey() {
 }
 
 void Calculatrice::EditChiffresChange() {
-    if (display_->Read() == "A..Z") display_->Write("Text error");
-    if (display_->Read() == "a..z") display_->Write("Text error");
+    if (display_->Read() == "A..Z") display_->Write(kTextError);
+    if (display_->Read() == "a..z") display_->Write(kTextError);
 }
 
 }  // namespace calc

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,23 +57,25 @@ public:
         DisplayText* display_ = nullptr;
     };
 
-    // What a holder runs the display check inside, where it runs its events
-    // its own way (the window: its event guard). It is given the check and
-    // runs it; it has no handler of its own to put in the check's place.
-    using Guard = std::function<void(const std::function<void()>& check)>;
+    // Where a holder that runs its events its own way (the window: its error
+    // display) wants a failure of the display check to go, instead of out of
+    // the write that changed the text. The engine runs the check itself; the
+    // sink is given only what escaped it, so no holder can leave it out.
+    using ErrorSink = std::function<void(std::exception_ptr error)>;
 
     // Takes `display` as the engine's display and makes the display check
-    // its change handler, inside `guard` if there is one, in one step.
+    // its change handler, in one step; a failure of the check goes to
+    // `onError` if there is one, or on up through the write otherwise.
     // Nothing else sets a display's handler, so the display cannot be bound
     // without the check, nor have it replaced afterwards. The engine exists
     // before its display (the window's before its edit field); no key may
     // come before this.
-    [[nodiscard]] Connection Connect(DisplayText& display, Guard guard = {});
+    [[nodiscard]] Connection Connect(DisplayText& display, ErrorSink onError = {});
 
     // The one way a key is pressed. Errors leave it at the failing step.
     void Press(Key key);
 
-    // The display check, run on every change of the text.
+    // The display check, which the engine runs on every change of the text.
     void EditChiffresChange();
 
     double Nombre1 = 0;
@@ -85,8 +88,8 @@ private:
     void DigitKey(char k);
     // "+", "-", "x", "/".
     void OperatorKey(std::string_view o);
-    void ResultatKey();  // "="
-    void EffaceKey();    // "Clear"
+    void EqualsKey();    // "="
+    void ClearKey();     // "Clear"
     void CEKey();        // "CE"
 
     // Rounds to the nearest double; throws EOverflow, leaving the operand as
@@ -95,9 +98,12 @@ private:
     Extended Convert() const;
     void DisplayThenStore(Extended result);
 
+    // The display's change handler: the check, its failure to the sink.
+    void OnDisplayChange();
     void Detach();
 
     DisplayText* display_ = nullptr;
+    ErrorSink onError_;
     const char& separator_;
 };
 

@@ -46,8 +46,8 @@ protected:
 
 private:
     // Runs on every effective change, whoever made it. Only the engine sets
-    // it, when it is given the display: its display check, under the guard
-    // its caller gave.
+    // it, when it is given the display: its display check, whose failure
+    // goes to the error sink its caller gave, if any.
     friend class Calculatrice;
     void SetChangeHandler(std::function<void()> handler) { handler_ = std::move(handler); }
 

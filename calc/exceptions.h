@@ -5,7 +5,10 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include "messages.h"
 
 namespace calc {
 
@@ -40,12 +43,6 @@ public:
     const char* Kind() const noexcept override { return "EMathError"; }
 };
 
-// Fixed messages, Windows-1252 ("\xE9" is "é").
-inline constexpr char kMessageZeroDivide[] = "Division par z\xE9ro en virgule flottante";
-inline constexpr char kMessageInvalidOp[] = "Op\xE9ration en virgule flottante incorrecte";
-inline constexpr char kMessageOverflow[] = "D\xE9" "bordement en virgule flottante";
-inline constexpr char kMessageUnderflow[] = "D\xE9" "bordement inf\xE9rieur flottant";
-
 class EZeroDivide : public EMathError {
 public:
     EZeroDivide() : EMathError(kMessageZeroDivide) {}
@@ -71,7 +68,7 @@ public:
     const char* Kind() const noexcept override { return "EUnderflow"; }
 };
 
-// "'<text>' n'est pas une valeur en virgule flottante correcte"
-EConvertError ConversionError(const std::string& text);
+// The conversion's error for a text that is no number (messages.h).
+inline EConvertError ConversionError(std::string_view text) { return EConvertError(ConversionMessage(text)); }
 
 }  // namespace calc

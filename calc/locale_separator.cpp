@@ -81,7 +81,7 @@ const char* NumericLocale(const char* lcAll, const char* lcNumeric, const char* 
     return "C";
 }
 
-char ReadSeparateurDecimal() {
+char ReadDecimalSeparator() {
     return SeparatorForLocale(
         NumericLocale(std::getenv("LC_ALL"), std::getenv("LC_NUMERIC"), std::getenv("LANG")));
 }

@@ -29,7 +29,7 @@ bool SeparatorTableKnows(const char* name);
 // (each may be null).
 const char* NumericLocale(const char* lcAll, const char* lcNumeric, const char* lang);
 
-// ReadSeparateurDecimal (read_separator.h) reads the environment of the
+// ReadDecimalSeparator (read_separator.h) reads the environment of the
 // process through NumericLocale and SeparatorForLocale.
 
 }  // namespace calc

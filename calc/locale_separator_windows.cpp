@@ -27,6 +27,6 @@ char SeparatorForWindowsLocale(const wchar_t* name) {
     return SeparatorFromSetting(std::string_view(utf8, static_cast<std::size_t>(bytes)));
 }
 
-char ReadSeparateurDecimal() { return SeparatorForWindowsLocale(nullptr); }
+char ReadDecimalSeparator() { return SeparatorForWindowsLocale(nullptr); }
 
 }  // namespace calc

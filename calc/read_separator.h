@@ -8,6 +8,6 @@ namespace calc {
 
 // The window and calc-replay both read it through here, at start and when
 // the settings change.
-char ReadSeparateurDecimal();
+char ReadDecimalSeparator();
 
 }  // namespace calc

@@ -1,7 +1,9 @@
 // The engine on a memory display, key after key, as the window runs it but
 // without one: for calc-replay, the tests, the fuzz checks and the benchmark.
-// Each step catches the engine's errors as the window's guard does, putting
-// the floating-point defaults back after a fault, and the next step runs.
+// Each step catches the engine's errors (calc::Exception), putting the
+// floating-point defaults back after a fault, and the next step runs. Unlike
+// the window's guard it lets anything else (out of memory) go on up to its
+// caller, which has no error box to show it in.
 // Key scripts, one line of tokens separated by blanks:
 //   [0]..[9] [,] [+] [-] [x] [/] [=] [Clear] [CE]   a key, by its caption
 //   {TEXT}   the user replaces the whole display by TEXT, in UTF-8, where a

@@ -10,15 +10,6 @@
 
 namespace calc {
 
-EConvertError ConversionError(const std::string& text) {
-    std::string message;
-    message.reserve(text.size() + 60);
-    message += '\'';
-    message += text;
-    message += "' n'est pas une valeur en virgule flottante correcte";
-    return EConvertError(std::move(message));
-}
-
 namespace {
 
 // The faults that make a text no number: its value left the extended range.
@@ -80,7 +71,7 @@ private:
 Extended TexteVersNombre(std::string_view text, char decimalSeparator) {
     const char* s = text.data();
     const char* const end = s + text.size();
-    auto fail = [&]() { return ConversionError(std::string(text)); };
+    auto fail = [&]() { return ConversionError(text); };
 
     while (s < end && *s == ' ') ++s;
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Lists every name in the C++ sources that holds a French word outside the
-names the design fixes (docs/naming.md). Prints nothing and exits
+names the design fixes, which it reads from docs/naming.md. Prints nothing and exits
 0 when the rule holds; exits 1 with the names otherwise, and 77 (a skip for
 CTest) when the word lists are not installed.
 
-usage: check-names.py [SOURCE_ROOT]"""
+usage: check-names.py [SOURCE_ROOT [NAMING_PAGE]]
+NAMING_PAGE is SOURCE_ROOT/docs/naming.md unless given."""
 import os
 import re
 import sys
@@ -13,37 +14,35 @@ import unicodedata
 FRENCH = '/usr/share/dict/french'
 ENGLISH = '/usr/share/dict/american-english'
 
-# The names the design fixes (docs/naming.md), each one spelled out: the
-# window, its controls and the engine's state, the conversions and the
-# separator, the error kinds, the program's name, the keys named after their
-# buttons, and the lower-case names of fields that mirror the state. A name
-# built from one of them (ButtonVirguleClick, BM_TexteVersNombre,
-# nombre1After) is checked with that part left out, so the rest must be
-# English like any other name.
-FIXED_NAMES = '''
-    Unit1 TForm1 Form1 TApplication EditChiffres
-    Button0 Button1 Button2 Button3 Button4 Button5 Button6 Button7 Button8 Button9
-    ButtonVirgule ButtonPlus ButtonMoins ButtonMult ButtonDiv ButtonResultat ButtonEfface
-    CE Label1 Label2 Label3 PopupMenu1 proposde1
-    Nombre1 Nombre2 Operateur ResultatAffiche
-    TexteVersNombre NombreVersTexte SeparateurDecimal
-    Exception EConvertError EExternal EMathError EZeroDivide EInvalidOp EOverflow EUnderflow
-    Calculatrice calculatrice
-    Virgule Moins Resultat Efface
-    nombre1 nombre2 operateur resultat resultatAffiche separateurDecimal
-'''.split()
+# The names the design fixes, read from docs/naming.md, where they are listed
+# one by one in two blocks, so that the page and this check keep one list.
+# A name that may be built on (ButtonVirgule, Nombre1) is left out of a longer
+# name (ButtonVirguleClick, BM_TexteVersNombre, nombre1After), so the rest
+# must be English like any other name. A name that passes only whole is a
+# bare French word (the key Efface): as part of a longer name it is checked
+# like any other word, so EffacePalette is listed.
+def listed_names(page_path, marker):
+    with open(page_path, encoding='utf-8') as f:
+        page = f.read()
+    block = re.search(r'<!-- ' + marker + r' -->\s*```text\n(.*?)```', page, re.S)
+    if block is None:
+        sys.exit(f'check-names: no "{marker}" list in {page_path}')
+    return block.group(1).split()
+
 
 # A fixed name where it stands as whole words of an identifier: at its
 # start, after "_", or (capitalised) after any word; and not run on into a
 # longer lower-case word.
-FIXED = re.compile(r'(?:^|(?<=_)|(?=[A-Z]))(?:' +
-                   '|'.join(re.escape(n) for n in sorted(FIXED_NAMES, key=len, reverse=True)) +
-                   r')(?![a-z])')
+def fixed_pattern(names):
+    return re.compile(r'(?:^|(?<=_)|(?=[A-Z]))(?:' +
+                      '|'.join(re.escape(n) for n in sorted(names, key=len, reverse=True)) +
+                      r')(?![a-z])')
+
 
 # French words that are English words too, so the English list lets them
 # through, and which this code base has used in their French sense.
 FRENCH_ALSO_ENGLISH = set('''
-    affiche apres avant bas blanc boite cadre champ chiffre cite clair cote debut
+    affiche apres avant bas blanc boite cadre champ chiffre cite clair cote debut efface
     depart dix dossier entre est fenetre fiche fin fond gauche genre grand haut hauteur
     impair lire lit lu marge masque meme melange milieu mot motif nom noir pas pile
     police pour premier premiers programme rang rapport refuse sept singe somme
@@ -86,6 +85,10 @@ def main():
         french = {plain(w.strip().lower()) for w in f} - english
     french = (french | FRENCH_ALSO_ENGLISH) - NOT_FRENCH
 
+    page = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, 'docs', 'naming.md')
+    fixed = fixed_pattern(listed_names(page, 'names-built-on'))
+    whole_only = set(listed_names(page, 'names-whole-only'))
+
     found = {}
     for folder in ('calc', 'ui', 'app', 'start', 'tools', 'tests', 'bench', 'fuzz'):
         for base, _, files in os.walk(os.path.join(root, folder)):
@@ -96,7 +99,9 @@ def main():
                 with open(path, encoding='utf-8', errors='ignore') as f:
                     code = code_only(f.read())
                 for ident in set(re.findall(r'\b[A-Za-z_][A-Za-z0-9_]*\b', code)):
-                    rest = FIXED.sub('_', ident)
+                    if ident in whole_only:
+                        continue
+                    rest = fixed.sub('_', ident)
                     if any(len(w) > 1 and w in french for w in words(rest)):
                         found.setdefault(ident, os.path.relpath(path, root))
     for ident in sorted(found, key=str.lower):

@@ -11,23 +11,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ARCHS=${CALC_CROSS_ARCHS-"armel armhf i386 ppc64el riscv64 s390x"}
 
-if [[ $(dpkg --print-architecture 2>/dev/null) != amd64 ]]; then
-  echo "ci-cross: the cross builds are set up for Debian x86-64 (amd64) hosts; skipped on $(uname -m)"
-  exit 0
-fi
+. scripts/lib.sh
+amd64_host_only ci-cross "the cross builds are"
 
-timings=()
-start=$SECONDS
+start_phases
 # Every cross compiler at once: one apt run.
 bash scripts/install-cross.sh static
-timings+=("packages $((SECONDS - start)) s")
+phase packages
 
 status=0
 for arch in $ARCHS; do
   echo "== cross-$arch"
-  start=$SECONDS
   bash scripts/cross-test.sh "$arch" || { echo "ci-cross: FAILED: $arch" >&2; status=1; }
-  timings+=("$arch $((SECONDS - start)) s")
+  phase "$arch"
 done
-echo "ci-cross: ${timings[*]/%/;}"
+print_phases ci-cross
 exit $status

@@ -35,9 +35,8 @@ if [[ $(id -u) -ne 0 ]]; then
   exit 0
 fi
 
-timings=()
-phase() { timings+=("$1 $((SECONDS - phase_start)) s"); phase_start=$SECONDS; }
-phase_start=$SECONDS
+. scripts/lib.sh
+start_phases
 
 bash scripts/debian13-root.sh >/dev/null
 phase "root"
@@ -61,7 +60,7 @@ bash scripts/debian13-run.sh "$WORK/src" CALC_CI_SUITES="$SUITES" DEB_BUILD_OPTI
   ./build.sh test all || status=1
 phase "build and tests in Debian 13"
 
-echo "ci-debian13: ${timings[*]/%/;}"
+print_phases ci-debian13
 if ((status == 0)); then
   echo "ci-debian13: ./build.sh test passed in Debian 13 ($SUITES and the ctest suite)"
 else

@@ -11,16 +11,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ARCHS=${CALC_PACKAGE_ARCHS-"arm64 armhf"}
 
-if [[ $(dpkg --print-architecture 2>/dev/null) != amd64 ]]; then
-  echo "ci-package-cross: the cross builds are set up for Debian x86-64 (amd64) hosts; skipped on $(uname -m)"
-  exit 0
-fi
+. scripts/lib.sh
+amd64_host_only ci-package-cross "the cross builds are"
 
-timings=()
+start_phases
 status=0
 version=$(dpkg-parsechangelog -SVersion)
 for arch in $ARCHS; do
-  start=$SECONDS
   deb=dist/calculatrice_${version}_$arch.deb
   rm -f "$deb"
   if ./build.sh package "$arch" && [[ -f $deb ]]; then
@@ -30,8 +27,8 @@ for arch in $ARCHS; do
     echo "ci-package-cross: FAILED: no $deb" >&2
     status=1
   fi
-  timings+=("$arch $((SECONDS - start)) s")
+  phase "$arch"
 done
-echo "ci-package-cross: ${timings[*]/%/;}"
+print_phases ci-package-cross
 ((status == 0)) && echo "ci-package-cross: the $ARCHS packages built and passed lintian"
 exit $status

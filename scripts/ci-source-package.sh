@@ -29,9 +29,8 @@ if ! git rev-parse --git-dir >/dev/null 2>&1; then
   exit 0
 fi
 
-timings=()
-phase() { timings+=("$1 $((SECONDS - phase_start)) s"); phase_start=$SECONDS; }
-phase_start=$SECONDS
+. scripts/lib.sh
+start_phases
 
 # What is left of a previous run: its layers may hold files of any owner.
 rm -rf "$WORK"
@@ -62,9 +61,8 @@ build_in_layer() {
 CHROOT=$1 LAYER=$2 SOURCE=$3 DSC=$4 BUILD_PATH=$5 HOST=$6 VARY=$7 SOURCE_FOLDER=$8
 R=$LAYER/root
 mount -t overlay overlay -o "lowerdir=$CHROOT,upperdir=$LAYER/upper,workdir=$LAYER/work" "$R"
-mount -t proc proc "$R/proc"
-mount --rbind /dev "$R/dev"
-mount -t tmpfs -o mode=1777 tmpfs "$R/tmp"
+. scripts/lib.sh
+mount_build_folders "$R"
 mkdir -p "$R/source" "$R/build"
 mount --bind -o ro "$SOURCE" "$R/source"
 mount --bind "$LAYER/build" "$R/build"
@@ -130,7 +128,7 @@ for deb in "${debs[@]}"; do
 done
 phase "comparison"
 
-echo "ci-source-package: ${timings[*]/%/;}"
+print_phases ci-source-package
 if ((status == 0)); then
   echo "ci-source-package: the source package is lintian-clean, builds from its Build-Depends alone and reproducibly"
 fi

@@ -30,18 +30,14 @@ HOST=${BUILD_DIR:-$ROOT/build}
 VERSION=$(sed -n 's/^project(Calculatrice VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 PACKAGE=calculatrice-$VERSION-windows-x64
 
-if [[ $(dpkg --print-architecture 2>/dev/null) != amd64 ]]; then
-  echo "ci-windows: the Windows build is set up for Debian x86-64 (amd64) hosts; skipped on $(uname -m)"
-  exit 0
-fi
+. scripts/lib.sh
+amd64_host_only ci-windows "the Windows build is"
 if [[ $(id -u) -ne 0 ]]; then
   echo "ci-windows: SKIPPED: the build with the window is made in the Debian 13 root, which needs root" >&2
   exit 0
 fi
 
-timings=()
-phase() { timings+=("$1 $((SECONDS - phase_start)) s"); phase_start=$SECONDS; }
-phase_start=$SECONDS
+start_phases
 status=0
 failed() { echo "ci-windows: FAILED: $*" >&2; status=1; }
 
@@ -141,7 +137,7 @@ else
 fi
 phase "installer"
 
-echo "ci-windows: ${timings[*]/%/;}"
+print_phases ci-windows
 if ((status == 0)); then
   echo "ci-windows: passed: the Qt-free tests and the window's suites under Wine, calc-replay.exe gives the x86-64 bytes, the window, the zip and the installer work"
 else

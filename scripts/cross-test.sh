@@ -41,14 +41,10 @@ if [[ $(dpkg --print-architecture 2>/dev/null) == "$ARCH" ]]; then
   echo "$NAME: this machine is $ARCH: the normal build and its tests already cover it; skipped"
   exit 0
 fi
-if [[ $(dpkg --print-architecture 2>/dev/null) != amd64 ]]; then
-  echo "$NAME: the cross build is set up for Debian x86-64 (amd64) hosts; skipped on $(uname -m)"
-  exit 0
-fi
+. scripts/lib.sh
+amd64_host_only "$NAME" "the cross build is"
 
-timings=()
-phase() { timings+=("$1 $(($SECONDS - phase_start)) s"); phase_start=$SECONDS; }
-phase_start=$SECONDS
+start_phases
 
 # The cross build, and its tests through the emulator (the toolchain file
 # sets it, so ctest and the test discovery run the target's programs).
@@ -77,7 +73,7 @@ same_bits "$NAME" "$ARCH" "$HOST" "$CROSS/same-bits" "$CROSS/tools/calc-replay" 
 compared=$same_bits_compared
 phase "same bits ($compared operand runs)"
 
-echo "$NAME: ${timings[*]/%/;}"
+print_phases "$NAME"
 if ((status == 0)); then
   echo "$NAME: every test passed under $QEMU and calc-replay printed the same bytes as on x86-64"
 fi

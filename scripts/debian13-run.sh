@@ -39,12 +39,8 @@ shift 3
 environment=()
 while [[ $1 != -- ]]; do environment+=("$1"); shift; done
 shift
-mount -t proc proc "$CHROOT/proc"
-mount --rbind /sys "$CHROOT/sys"
-mount --rbind /dev "$CHROOT/dev"
-mount -t tmpfs -o mode=1777 tmpfs "$CHROOT/dev/shm"
-mount -t tmpfs -o mode=1777 tmpfs "$CHROOT/tmp"
-mount -t tmpfs -o mode=755 tmpfs "$CHROOT/run"
+. scripts/lib.sh
+mount_system_folders "$CHROOT"
 mkdir -p "$CHROOT/src"
 mount --bind "$SRC" "$CHROOT/src"
 for kept in ccache windows web; do

@@ -56,12 +56,8 @@ unshare --mount --pid --fork --propagation private bash -euo pipefail -s "$SYSTE
 SYSTEM=$1
 shift
 mount --bind "$SYSTEM" "$SYSTEM"
-mount -t proc proc "$SYSTEM/proc"
-mount --rbind /sys "$SYSTEM/sys"
-mount --rbind /dev "$SYSTEM/dev"
-mount -t tmpfs -o mode=1777 tmpfs "$SYSTEM/dev/shm"
-mount -t tmpfs -o mode=1777 tmpfs "$SYSTEM/tmp"
-mount -t tmpfs -o mode=755 tmpfs "$SYSTEM/run"
+. scripts/lib.sh
+mount_system_folders "$SYSTEM"
 cp -L /etc/resolv.conf "$SYSTEM/etc/resolv.conf" 2>/dev/null || true
 exec chroot "$SYSTEM" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   HOME=/root LANG=C.UTF-8 TERM=dumb CI=true bash -c 'cd /root/calculatrice && exec "$@"' - "$@" </dev/null

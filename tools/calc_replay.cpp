@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     UseBinaryStandardStreams();
     std::ios::sync_with_stdio(false);
     Mode mode = Mode::Scripts;
-    char decimalSeparator = calc::ReadSeparateurDecimal();
+    char decimalSeparator = calc::ReadDecimalSeparator();
     std::vector<std::string> operands;
 
     bool options = true;

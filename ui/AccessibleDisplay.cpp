@@ -50,11 +50,9 @@ public:
     // The text.
     int characterCount() const override { return static_cast<int>(Text().size()); }
     QString text(int start, int end) const override { return TextBetween(Text(), start, end); }
-    // One line, one run of attributes (none), whatever the offset, its end included.
+    // One line, one run of attributes (none).
     QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return {};
+        return NoAttributes(characterCount(), start, end);
     }
 
     // The one line is the sentence, the paragraph and the whole text, at any
@@ -132,11 +130,11 @@ private:
         return type != QAccessible::CharBoundary && type != QAccessible::WordBoundary;
     }
 
-    // The offset asked about: -2 is the caret; a word asked about at the
-    // text's end is the last one.
+    // The offset asked about (the caret's for -2); a word asked about at
+    // the text's end is the last one.
     int Place(int offset, QAccessible::TextBoundaryType type) const {
         const int n = characterCount();
-        if (offset == -2) offset = cursorPosition();
+        offset = OffsetAsked(offset, cursorPosition());
         if (type == QAccessible::WordBoundary && offset == n && n > 0) return n - 1;
         return offset;
     }

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <string>
 
-#include "KeptSelection.h"
+#include "FocusRules.h"
 #include "display_text.h"
 
 class DisplayEdit final : public QLineEdit, public calc::DisplayText {
@@ -37,19 +37,11 @@ private:
     void ShowSelection(bool visible);
     void ColourSelection();
     void OpenEditMenu(const QPoint& where);
-    void Apply(unsigned actions);
-    // Hands an event to the rules and does their actions around Qt's own
-    // handling of it.
-    template <class QtHandling>
-    void AroundQt(KeptSelection::Event event, QtHandling qtHandling);
-    // The same for an event Qt has no handling of: `before`, then `after`.
-    void Carry(KeptSelection::Event event);
 
-    // When the focus is a new entry or a return, whose the selection is,
-    // whether it shows and the one kept without the focus.
-    KeptSelection focus_;
     bool selectionVisible_ = true;
     bool colouring_ = false;  // while the field sets its own colours
     // Set while the field shows a text the program wrote, which is no edit.
     bool programWriting_ = false;
+    // The focus rules, carried out on this field.
+    FocusRules focus_;
 };

@@ -1,14 +1,15 @@
 // The one place where the window's events meet their handlers. Every binding
-// goes through ConnectGuarded, and the display's change through the guard the
-// form gives the engine with it, which runs the handler under the guard: an
-// error escaping the handler is caught here (CaughtError.h), before control
-// returns into Qt (whose widgets are not built to be unwound through), shown
-// by the application's error display and discarded; the event then ends as
-// if the handler had returned. Nothing is rolled back.
+// goes through ConnectGuarded, which runs the handler under the guard; a
+// failure of the display check, which the engine runs itself on each change
+// of the field, comes to ReportToErrorDisplay. An error escaping a handler
+// is caught here (CaughtError.h), before control returns into Qt (whose
+// widgets are not built to be unwound through), shown by the application's
+// error display and discarded; the event then ends as if the handler had
+// returned. Nothing is rolled back.
 #pragma once
 
 #include <QObject>
-#include <functional>
+#include <exception>
 
 #include "CaughtError.h"
 #include "TApplication.h"
@@ -27,7 +28,9 @@ void ConnectGuarded(Sender* sender, Signal signal, Form* form, void (Form::*hand
     });
 }
 
-// The guard the form gives the engine with its display (Calculatrice::Guard):
-// the display check, which the field runs inside its own writes and edits,
-// runs under the guard like every event.
-inline void RunCheckGuarded(const std::function<void()>& check) noexcept { RunGuarded(check); }
+// The error sink the form gives the engine with its display
+// (Calculatrice::ErrorSink): a failure of the display check, which the field
+// runs inside its own writes and edits, is shown like any event's.
+inline void ReportToErrorDisplay(std::exception_ptr error) noexcept {
+    RunGuarded([&] { std::rethrow_exception(error); });
+}

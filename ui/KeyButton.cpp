@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "MenuKey.h"
+#include "Platform.h"
 
 KeyButton::KeyButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     // Outside a dialog a push button is not "auto default" by itself; as one
@@ -27,5 +28,21 @@ void KeyButton::keyPressEvent(QKeyEvent* event) {
         QCoreApplication::sendEvent(window(), &request);
         return;
     }
+    // A press of Space while the key is down already is Space's auto-repeat,
+    // marked as one or not.
+    if (event->key() == Qt::Key_Space && isDown()) {
+        event->accept();
+        return;
+    }
     QPushButton::keyPressEvent(event);
+}
+
+void KeyButton::keyReleaseEvent(QKeyEvent* event) {
+    // An auto-repeat's release that Qt took for the real one: the key stays
+    // down, and the click waits for Space to come up.
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && isDown() && KeyStillHeld(*event)) {
+        event->accept();
+        return;
+    }
+    QPushButton::keyReleaseEvent(event);
 }

@@ -17,6 +17,7 @@
 #include "Guard.h"
 #include "KeyButton.h"
 #include "Platform.h"
+#include "Messages.h"
 #include "Runtime.h"
 #include "TApplication.h"
 
@@ -58,7 +59,7 @@ QPalette FormPalette(const QPalette& application) {
 
 // "Clear" is written in black, where black reads on the key's face; on a face
 // too dark for it (a dark or high-contrast style), in the keys' text colour.
-QPalette EffacePalette(const QPalette& form) {
+QPalette ClearKeyPalette(const QPalette& form) {
     QPalette p;  // only its text colour is its own
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const bool blackReadable =
@@ -153,7 +154,7 @@ bool TForm1::event(QEvent* event) {
 
 void TForm1::FollowThePalette() {
     setPalette(FormPalette(QApplication::palette(this)));
-    ButtonEfface->setPalette(EffacePalette(palette()));
+    ButtonEfface->setPalette(ClearKeyPalette(palette()));
 }
 
 int TForm1::Scale(int value) const {
@@ -187,6 +188,11 @@ void TForm1::CreateDisplay() {
     auto* announcement = new DisplayAnnouncement(EditChiffres);
     connect(announcement, &DisplayAnnouncement::Announced, this,
             [](const QString& speech) { TellPage(speech, Urgency::Polite); });
+    // the engine's display check, EditChiffresChange, whose failure is shown
+    // like any event's. The form holds the tie: the engine lets the field go
+    // with the form.
+    connection_ = engine_.Connect(*EditChiffres, ReportToErrorDisplay);
+    new DisplayAnnouncement(EditChiffres);
 }
 
 void TForm1::CreateKeys() {
@@ -227,15 +233,16 @@ void TForm1::CreateMenu() {
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
-    const QPoint corner = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0))
-                                                                       : event->globalPos();
-    PopupMenu1->popup(corner);
-    // Its item comes highlighted, and a screen reader is told the focus is
-    // on it: the menu is announced as it opens, and Enter chooses the item.
-    PopupMenu1->setActiveAction(proposde1);
+    const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    PopupMenu1->popup(fromKeyboard ? mapToGlobal(QPoint(0, 0)) : event->globalPos());
+    // As the platform's menus do, the item comes highlighted only for a menu
+    // asked for from the keyboard, where Enter then chooses it; after a right
+    // click it lights up when the pointer moves over it. A screen reader is
+    // told the focus went into the menu, onto the item when it is lit.
+    if (fromKeyboard) PopupMenu1->setActiveAction(proposde1);
     if (QAccessible::isActive() && PopupMenu1->isVisible()) {
         QAccessibleEvent focus(PopupMenu1, QAccessible::Focus);
-        focus.setChild(static_cast<int>(PopupMenu1->actions().indexOf(proposde1)));
+        if (fromKeyboard) focus.setChild(static_cast<int>(PopupMenu1->actions().indexOf(proposde1)));
         QAccessible::updateAccessibility(&focus);
     }
     event->accept();
@@ -258,13 +265,10 @@ void TForm1::ButtonMoinsClick(QObject*) { engine_.Press(calc::Key::Moins); }
 void TForm1::ButtonMultClick(QObject*) { engine_.Press(calc::Key::Mult); }
 void TForm1::ButtonDivClick(QObject*) { engine_.Press(calc::Key::Div); }
 void TForm1::ButtonResultatClick(QObject*) { engine_.Press(calc::Key::Resultat); }
-// The display check, which the field's change runs through the tie made in
-// CreateDisplay: the same check, under the form's name for the event.
-void TForm1::EditChiffresChange(QObject*) { engine_.EditChiffresChange(); }
 void TForm1::CEClick(QObject*) { engine_.Press(calc::Key::CE); }
 
 void TForm1::proposde1Click(QObject*) {
-    Application->MessageBox(QStringLiteral("Un programme de Zelvor    ") +
-                                QString::fromUtf8(kAuthorAddress) + QStringLiteral(" "),
-                            QStringLiteral("À propos de..."), QMessageBox::Information);
+    Application->MessageBox(QString::fromUtf8(kAboutTextBeforeAddress) + QString::fromUtf8(kAuthorAddress) +
+                                QString::fromUtf8(kAboutTextAfterAddress),
+                            QString::fromUtf8(kAboutCaption), QMessageBox::Information);
 }

@@ -59,6 +59,8 @@ public:
 
 public Q_SLOTS:
     // The handlers, in the order the form declares them. None uses its sender.
+    // The display's change runs the engine's own check, EditChiffresChange
+    // (bound in CreateDisplay), so that no handler of the form stands between.
     void Button9Click(QObject* Sender);
     void Button1Click(QObject* Sender);
     void Button0Click(QObject* Sender);
@@ -76,7 +78,6 @@ public Q_SLOTS:
     void ButtonMultClick(QObject* Sender);
     void ButtonDivClick(QObject* Sender);
     void ButtonResultatClick(QObject* Sender);
-    void EditChiffresChange(QObject* Sender);
     void CEClick(QObject* Sender);
     void proposde1Click(QObject* Sender);
 

@@ -135,10 +135,10 @@ private:
 
         const bool n1Kept = Same(after.nombre1, before.nombre1);
         const bool n2Kept = Same(after.nombre2, before.nombre2);
-        const bool operateurKept = after.operateur == before.operateur;
+        const bool operatorKept = after.operateur == before.operateur;
         if (step <= 10) {
             const char k = Caption(step).front();
-            if (!n1Kept || !operateurKept) return "a digit key changed Nombre1 or Operateur";
+            if (!n1Kept || !operatorKept) return "a digit key changed Nombre1 or Operateur";
             if (!kind.empty() && kind != "EConvertError" && kind != "EOverflow") return "a digit key raised " + kind;
             if (!kind.empty() && !n2Kept) return "a failed digit key changed Nombre2";
             if (kind == "EOverflow" && !BeyondDoubles(after.display)) return "EOverflow for a value within doubles";
@@ -158,12 +158,12 @@ private:
                     return "an operator key did not take its operator, leave the result mode and empty the display";
             } else {
                 if (kind != "EConvertError" && kind != "EOverflow") return "an operator key raised " + kind;
-                if (!n1Kept || !operateurKept || after.resultat != before.resultat || after.display != before.display)
+                if (!n1Kept || !operatorKept || after.resultat != before.resultat || after.display != before.display)
                     return "a failed operator key changed the state";
                 if (kind == "EOverflow" && !BeyondDoubles(after.display)) return "EOverflow for a value within doubles";
             }
         } else if (step == 15) {
-            if (after.resultat != 1 || !n2Kept || !operateurKept) return "\"=\" broke its promises on the mode, Nombre2 or Operateur";
+            if (after.resultat != 1 || !n2Kept || !operatorKept) return "\"=\" broke its promises on the mode, Nombre2 or Operateur";
             const std::string& op = before.operateur;
             if (op.empty() || (op == "/" && before.display == "0")) {
                 if (!kind.empty() || !n1Kept) return "\"=\" with nothing to compute changed Nombre1 or failed";
@@ -182,14 +182,14 @@ private:
             }
         } else if (step == 16) {
             if (!kind.empty() || after.resultat != 0 || !after.display.empty() || !Same(after.nombre1, 0.0) ||
-                !Same(after.nombre2, 0.0) || !operateurKept)
+                !Same(after.nombre2, 0.0) || !operatorKept)
                 return "\"Clear\" did not clear exactly what it clears";
         } else if (step == 17) {
-            if (!kind.empty() || after.resultat != 0 || !after.display.empty() || !n1Kept || !n2Kept || !operateurKept)
+            if (!kind.empty() || after.resultat != 0 || !after.display.empty() || !n1Kept || !n2Kept || !operatorKept)
                 return "\"CE\" did not clear exactly the entry";
         } else {
             if (!kind.empty()) return "typing or a separator change raised " + kind;
-            if (!n1Kept || !n2Kept || !operateurKept || after.resultat != before.resultat)
+            if (!n1Kept || !n2Kept || !operatorKept || after.resultat != before.resultat)
                 return "typing or a separator change touched the engine's state";
             if (step <= 21) {
                 const std::string expected = typed_ == "A..Z" || typed_ == "a..z" ? "Text error" : typed_;

@@ -3,9 +3,13 @@
 // other; and how the engine holds its separator.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "calculatrice.h"
 #include "display_text.h"
@@ -27,22 +31,57 @@ TEST(EngineBinding, TheDisplayCheckComesWithTheDisplay) {
     EXPECT_EQ(engine.Nombre2, 7.0);
 }
 
-// A holder's guard is given the check and runs it around its own work:
-// here one that counts its runs, as the window's event guard catches errors.
-TEST(EngineBinding, TheGuardRunsTheCheckOnEveryChange) {
-    calc::MemoryDisplay display;
+// A holder that shows the engine's texts but fails to show one of them: the
+// window's field could, if out of memory.
+class FailingDisplay final : public calc::DisplayText {
+public:
+    explicit FailingDisplay(std::string refused) : refused_(std::move(refused)) {}
+    int shown = 0;
+
+private:
+    void Show(const std::string& text) override {
+        if (text == refused_) throw std::runtime_error("cannot show " + text);
+        ++shown;
+    }
+    std::string refused_;
+};
+
+// The engine runs its check itself; a holder's sink gets only what escaped
+// it, and the write that changed the text returns normally.
+TEST(EngineBinding, AFailedCheckGoesToTheSinkAndTheWriteReturns) {
+    FailingDisplay display("Text error");
     calc::Calculatrice engine(kSeparator);
-    int runs = 0;
-    const auto connection = engine.Connect(display, [&](const std::function<void()>& check) {
-        ++runs;
-        check();
+    std::vector<std::string> failures;
+    const auto connection = engine.Connect(display, [&](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::runtime_error& e) {
+            failures.emplace_back(e.what());
+        }
     });
-    display.Write("a..z");
+    EXPECT_NO_THROW(display.Write("a..z"));
+    EXPECT_EQ(failures, std::vector<std::string>{"cannot show Text error"});
+    // The check had begun its replacement: nothing is rolled back.
     EXPECT_EQ(display.Read(), "Text error");
-    EXPECT_EQ(runs, 2);  // the user's text, then the check's replacement
-    display.Write("Text error");
-    EXPECT_EQ(runs, 2);  // an equal text is no change
+    // A text the check lets through reaches no sink.
+    display.Write("12");
+    EXPECT_EQ(failures.size(), 1u);
 }
+
+// Without a sink the failure goes on up through the write, to whoever wrote.
+TEST(EngineBinding, WithoutASinkTheFailureLeavesTheWrite) {
+    FailingDisplay display("Text error");
+    calc::Calculatrice engine(kSeparator);
+    const auto connection = engine.Connect(display);
+    EXPECT_THROW(display.Write("A..Z"), std::runtime_error);
+}
+
+// What a holder gives with its display can only receive a failure: a guard
+// that would be handed the check, and could drop it, is refused.
+static_assert(!std::is_constructible_v<calc::Calculatrice::ErrorSink,
+                                       decltype([](const std::function<void()>&) {})>);
+static_assert(!std::is_constructible_v<calc::Calculatrice::ErrorSink, decltype([](auto&) {})>);
+static_assert(std::is_constructible_v<calc::Calculatrice::ErrorSink, decltype([](std::exception_ptr) {})>);
 
 // The engine reads the separator through its reference at every key, so it
 // cannot be given a temporary that would be gone by then.
@@ -69,16 +108,12 @@ TEST(EngineBinding, ANewSeparatorAppliesFromTheNextKey) {
 TEST(EngineBinding, WhenTheTieGoesTheDisplayLosesItsHandler) {
     calc::MemoryDisplay display;
     calc::Calculatrice engine(kSeparator);
-    int runs = 0;
     {
-        const auto connection = engine.Connect(display, [&](const std::function<void()>& check) {
-            ++runs;
-            check();
-        });
-        display.Write("1");
+        const auto connection = engine.Connect(display);
+        display.Write("A..Z");
+        EXPECT_EQ(display.Read(), "Text error");
     }
     display.Write("A..Z");
-    EXPECT_EQ(runs, 1);
     EXPECT_EQ(display.Read(), "A..Z");
 }
 

@@ -79,7 +79,7 @@ TEST_F(Environment, SeparatorReadFromTheEnvironment) {
         Set("LC_ALL", c.lcAll);
         Set("LC_NUMERIC", c.lcNumeric);
         Set("LANG", c.lang);
-        EXPECT_EQ(calc::ReadSeparateurDecimal(), c.separator)
+        EXPECT_EQ(calc::ReadDecimalSeparator(), c.separator)
             << (c.lcAll ? c.lcAll : "-") << " " << (c.lcNumeric ? c.lcNumeric : "-") << " " << (c.lang ? c.lang : "-");
     }
 }

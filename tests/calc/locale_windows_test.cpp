@@ -34,7 +34,7 @@ TEST(WindowsSeparator, TheUsersDefaultLocaleWhateverTheThreads) {
     const LCID saved = GetThreadLocale();
     const wchar_t* other = users == ',' ? L"en-US" : L"fr-FR";
     ASSERT_TRUE(SetThreadLocale(LocaleNameToLCID(other, 0)));
-    const char read = calc::ReadSeparateurDecimal();
+    const char read = calc::ReadDecimalSeparator();
     SetThreadLocale(saved);
     EXPECT_EQ(read, users);
 }

@@ -48,6 +48,19 @@ expect_copy() {
     fail "clipboard holds «$copied», expected «$expected»"
 }
 
+# expect_copy_matching REGEX: as expect_copy, until the clipboard matches the
+# extended regular expression REGEX.
+expect_copy_matching() {
+    local pattern=$1 copied= deadline=$((SECONDS + TIME_LIMIT))
+    while ((SECONDS < deadline)); do
+        xdotool key --clearmodifiers ctrl+c
+        copied=$(timeout 10 xclip -o -selection clipboard 2>/dev/null)
+        [[ $copied =~ $pattern ]] && return 0
+        sleep 0.2
+    done
+    fail "clipboard holds «$copied», which does not match $pattern"
+}
+
 # expect_display TEXT: the display shows TEXT (clicked into, all of it
 # selected and copied).
 expect_display() {

@@ -37,17 +37,32 @@ XVFB_PID=$!
 wait_until test -s "$WORKDIR/display" || fail "Xvfb did not start: $(cat "$WORKDIR/xvfb.log")"
 export DISPLAY=:$(head -n1 "$WORKDIR/display")
 
+# start_as NAME [ARG...]: starts the program copied under NAME (CALC_PID)
+# and waits for its window (WINDOW).
+start_as() {
+    cp "$PROGRAM" "$WORKDIR/$1"
+    env -u QT_QPA_PLATFORM HOME="$WORKDIR/home" XDG_RUNTIME_DIR="$WORKDIR/run" LC_ALL=fr_FR.UTF-8 \
+        "${LAUNCHER[@]}" "$WORKDIR/$@" >"$WORKDIR/calc.log" 2>&1 &
+    CALC_PID=$!
+    WINDOW=$(timeout "$TIME_LIMIT" xdotool search --sync --all --onlyvisible --pid "$CALC_PID" \
+        --name '^Calculatrice V2\.2$' | head -n1)
+    [[ -n $WINDOW ]] || fail "the window did not show: $(cat "$WORKDIR/calc.log")"
+}
+# close_and_expect_exit_0: closes the window; the program ends with code 0.
+close_and_expect_exit_0() {
+    "${LAUNCHER[@]}" "$CLOSER" "$WINDOW"
+    program_ended() { ! kill -0 "$CALC_PID" 2>/dev/null; }
+    wait_until program_ended || fail "the program did not end when its window was closed"
+    wait "$CALC_PID"
+    local code=$?
+    CALC_PID=
+    [[ $code == 0 ]] || fail "exit code $code on close"
+}
+
 # Run under a name with dots and capitals: the error box's caption, the
 # application title, is formed from it. Qt's own options, given anyway,
 # must change nothing checked below (title, place, size).
-cp "$PROGRAM" "$WORKDIR/CALC.V2.EXE"
-env -u QT_QPA_PLATFORM HOME="$WORKDIR/home" XDG_RUNTIME_DIR="$WORKDIR/run" LC_ALL=fr_FR.UTF-8 \
-    "${LAUNCHER[@]}" "$WORKDIR/CALC.V2.EXE" -reverse -qwindowtitle Autre -qwindowgeometry 300x200+5+5 -style windows \
-    >"$WORKDIR/calc.log" 2>&1 &
-CALC_PID=$!
-
-WINDOW=$(timeout "$TIME_LIMIT" xdotool search --sync --onlyvisible --name '^Calculatrice V2\.2$' | head -n1)
-[[ -n $WINDOW ]] || fail "the window did not show: $(cat "$WORKDIR/calc.log")"
+start_as CALC.V2.EXE -reverse -qwindowtitle Autre -qwindowgeometry 300x200+5+5 -style windows
 
 # No window manager here: the window stands exactly where it asked to be.
 INFO=$(xwininfo -id "$WINDOW")
@@ -89,12 +104,49 @@ kill -0 "$CALC_PID" 2>/dev/null || fail "the program ended after the error box"
 click_keys Clear 1 + 1 =
 expect_display 2
 
+# A held Space clicks the focused key once, on its release, however often
+# the X server repeats it meanwhile: "1" focused (Tab from the display),
+# Space held past the server's auto-repeat delay (660 ms unless set), then
+# released.
+click_keys Clear
+xdotool mousemove --window "$WINDOW" 128 50 click 1 key Tab
+xdotool keydown space
+sleep 2
+xdotool keyup space
+expect_display 1
+# Enter held the same way clicks at each of its auto-repeats, as the
+# platform's buttons do; so the server did repeat the held key.
+click_keys Clear
+xdotool mousemove --window "$WINDOW" 128 50 click 1 key Tab
+xdotool keydown Return
+sleep 2
+xdotool keyup Return
+xdotool mousemove --window "$WINDOW" 128 50 click 1 key ctrl+a
+expect_copy_matching '^1{3,}$'
+
 # Closing the window ends the program with exit code 0.
-"${LAUNCHER[@]}" "$CLOSER" "$WINDOW"
-program_ended() { ! kill -0 "$CALC_PID" 2>/dev/null; }
-wait_until program_ended || fail "the program did not end when its window was closed"
-wait "$CALC_PID"
-CODE=$?
-CALC_PID=
-[[ $CODE == 0 ]] || fail "exit code $CODE on close"
+close_and_expect_exit_0
+
+# The error box's caption under other names of the executable (the first
+# run above had CALC.V2.EXE, captioned «Calc»): NAME|CAPTION. A name that
+# starts with "." gives an empty title, shown as an empty caption.
+for entry in "calculatrice.exe|calculatrice" ".hidden|"; do
+    name=${entry%%|*}
+    caption=${entry#*|}
+    start_as "$name"
+    click_keys +
+    BOX=$(timeout "$TIME_LIMIT" xdotool search --sync --all --onlyvisible --pid "$CALC_PID" \
+        --name "^$caption\$" | grep -v "^$WINDOW\$" | head -n1)
+    [[ -n $BOX ]] || fail "$name: no error box captioned «$caption»"
+    for property in WM_NAME _NET_WM_NAME; do
+        shown=$(xprop -id "$BOX" "$property" | sed -n 's/^[^=]*= "\(.*\)"$/\1/p')
+        [[ $shown == "$caption" ]] || fail "$name: the box's $property is «$shown», not «$caption»"
+    done
+    xdotool windowfocus --sync "$BOX"
+    expect_copy "'' n'est pas une valeur en virgule flottante correcte."
+    xdotool key Return
+    box_gone() { ! xwininfo -id "$BOX" 2>/dev/null | grep -q IsViewable; }
+    wait_until box_gone || fail "$name: the error box did not close on Return"
+    close_and_expect_exit_0
+done
 echo "e2e: passed (screenshots in $ARTEFACTS)"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "DisplayEdit.h"
-#include "ErrorText.h"
+#include "Messages.h"
 #include "Runtime.h"
 #include "Unit1.h"
 #include "Windows1252Text.h"

@@ -240,8 +240,9 @@ private slots:
         QTest::newRow("NUL alone") << QString(QChar(0)) << QString(QChar(0));
         QTest::newRow("C0 controls and DEL") << "\x01\x08\x1B\x7F"
                                              << "\x01\x08\x1B\x7F";
-        QTest::newRow("line breaks") << "1\n2\r3"
-                                     << "1\n2\r3";
+        // Line breaks end a paste (test_display); these two do not.
+        QTest::newRow("vertical tab and form feed") << "1\v2\f3"
+                                                    << "1\v2\f3";
         QTest::newRow("the five undefined bytes") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D")
                                                   << QStringLiteral("\u0081\u008D\u008F\u0090\u009D");
         QTest::newRow("a C1 control Windows-1252 has no place for") << QStringLiteral("\u0085") << "?";

@@ -213,6 +213,14 @@ private:
 
     // What the display's field does with a text entered at its caret: it
     // shows what the engine reads, a character outside Windows-1252 as '?'.
+    // What a paste inserts: its text up to the first line break, as the
+    // platform's one-line fields take it.
+    static QString FirstLine(const QString& pasted) {
+        for (qsizetype i = 0; i < pasted.size(); ++i)
+            if (pasted[i] == u'\n' || pasted[i] == u'\r') return pasted.left(i);
+        return pasted;
+    }
+
     static QString AfterInserting(const QString& entry) {
         const DisplayEdit* field = Form1->EditChiffres;
         const QString text = field->text();
@@ -348,7 +356,7 @@ private:
         Expectation a;
         if (QApplication::focusWidget() == Form1->EditChiffres) {
             a.valuesKept = true;
-            a.possibleDisplays = QStringList{AfterValidation(AfterInserting(text))};
+            a.possibleDisplays = QStringList{AfterValidation(AfterInserting(FirstLine(text)))};
             a.focus = Form1->EditChiffres;
         } else {
             a = Unchanged(focusBefore_);
@@ -472,7 +480,7 @@ private:
         if (entry == "edit-cut" || entry == "edit-delete")
             a.possibleDisplays = QStringList{AfterInserting("")};
         else if (entry == "edit-paste")
-            a.possibleDisplays = QStringList{AfterValidation(AfterInserting(pasted))};
+            a.possibleDisplays = QStringList{AfterValidation(AfterInserting(FirstLine(pasted)))};
         else if (entry == "edit-copy" || entry == "select-all")
             a.possibleDisplays = QStringList{text};
         QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(action).center());

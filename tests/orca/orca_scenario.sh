@@ -234,9 +234,13 @@ press Escape "Égal" "Escape closes the menu"
 press Menu "propos" "the menu key: the menu is spoken with its item"
 press Escape "Égal" "Escape closes the menu"
 WINDOW=$(xdotool search --name '^Calculatrice V2\.2$' | head -n1)
-# The window's background, left of the keys.
-act_and_hear "propos" "a right click on the window: the menu is spoken with its item" \
-    xdotool mousemove --window "$WINDOW" 6 200 click 3
+# A right click on the window's background, left of the keys, opens the
+# menu with no item lit, as the platform's menus do; Down lights the item,
+# which is spoken.
+xdotool mousemove --window "$WINDOW" 6 200 click 3
+menu_shown() { (($(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | wc -l) > 1)); }
+wait_until "the menu" menu_shown || give_up "no menu on a right click"
+press Down "propos" "a right click, then Down: the menu's item is spoken"
 press Escape "Égal" "Escape closes the menu"
 
 kill "$PROGRAM_PID" 2>/dev/null

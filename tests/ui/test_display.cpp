@@ -188,6 +188,57 @@ private slots:
         disconnect(spyConnection);
     }
 
+    // A paste keeps the first line of what it brings, as the platform's
+    // one-line field does, in one change; the text around it stays.
+    void aPasteKeepsItsFirstLine_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("caret");  // where the paste goes in `before`
+        QTest::addColumn<int>("selected");  // characters selected from the caret
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("LF") << "" << 0 << 0 << "12\n34" << "12";
+        QTest::newRow("CR LF") << "" << 0 << 0 << "12\r\n34" << "12";
+        QTest::newRow("CR") << "" << 0 << 0 << "12\r34" << "12";
+        // Unicode's line separator is a character Windows-1252 lacks.
+        QTest::newRow("Unicode line separator") << "" << 0 << 0 << "12\u202834" << "12?34";
+        QTest::newRow("several lines") << "" << 0 << 0 << "1\n2\n3\n" << "1";
+        QTest::newRow("between digits") << "19" << 1 << 0 << "56\n7" << "1569";
+        QTest::newRow("over a selection") << "1889" << 1 << 2 << "2\n3" << "129";
+        QTest::newRow("a line break first") << "7" << 1 << 0 << "\n34" << "7";
+        QTest::newRow("repeated text around the caret") << "aa" << 1 << 0 << "a\na" << "aaa";
+    }
+
+    void aPasteKeepsItsFirstLine() {
+        QFETCH(QString, before);
+        QFETCH(int, caret);
+        QFETCH(int, selected);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        Field()->Write(ToWindows1252(before));
+        Field()->setFocus();
+        Field()->setSelection(caret, selected);
+        if (selected == 0) Field()->setCursorPosition(caret);
+        QSignalSpy spy(Field(), &QLineEdit::textChanged);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Field()->text(), after);
+        QCOMPARE(QByteArray::fromStdString(Field()->Read()), QByteArray::fromStdString(ToWindows1252(after)));
+        if (after != before) QCOMPARE(spy.count(), 1);
+        // The caret stands after what was pasted.
+        QCOMPARE(Field()->cursorPosition(), static_cast<int>(after.size() - (before.size() - caret - selected)));
+    }
+
+    // The edit menu's Paste goes the same way, and the engine reads the line
+    // it kept.
+    void theMenusPasteKeepsItsFirstLineToo() {
+        Field()->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("3\n4"));
+        Field()->paste();  // what the menu's Paste runs
+        QCOMPARE(ShownText(), QStringLiteral("3"));
+        PressKeys("[+][4][=]");
+        QCOMPARE(ShownText(), QStringLiteral("7"));
+    }
+
     void outsideWindows1252TypedOnce() {
         Field()->setFocus();
         QSignalSpy spy(Field(), &QLineEdit::textChanged);

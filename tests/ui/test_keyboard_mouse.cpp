@@ -176,6 +176,12 @@ private slots:
         QCOMPARE(Form1->PopupMenu1->pos(), w->mapToGlobal(point));
         // A right click does not take the focus from the display.
         QCOMPARE(FocusName(), QStringLiteral("EditChiffres"));
+        // No item is lit: Enter lights it and chooses nothing.
+        QCOMPARE(Form1->PopupMenu1->activeAction(), nullptr);
+        QTest::keyClick(Form1->PopupMenu1, Qt::Key_Return);
+        QVERIFY(Form1->PopupMenu1->isVisible());
+        QCOMPARE(Form1->PopupMenu1->activeAction(), Form1->proposde1);
+        QVERIFY(Observer::Instance().Take().isEmpty());
         // Escape closes it with no effect.
         QTest::keyClick(Form1->PopupMenu1, Qt::Key_Escape);
         QVERIFY(!Form1->PopupMenu1->isVisible());
@@ -197,6 +203,12 @@ private slots:
         Press(Qt::Key_F10, Qt::ShiftModifier);
         WAIT_UNTIL(Form1->PopupMenu1->isVisible());
         QCOMPARE(Form1->PopupMenu1->pos(), corner);
+        // From the keyboard it opens on its item, which Enter chooses.
+        QCOMPARE(Form1->PopupMenu1->activeAction(), Form1->proposde1);
+        QTest::keyClick(Form1->PopupMenu1, Qt::Key_Return);
+        const QList<SeenBox> boxes = Observer::Instance().Take();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().title, QStringLiteral("À propos de..."));
         CloseMenus();
 
         // The menu key: the platform turns it into a keyboard context menu

@@ -48,7 +48,7 @@ private slots:
     void cleanupTestCase() {
         SetDecimalSymbol(saved_);
         BroadcastSettingsChange();
-        WAIT_UNTIL_EQUAL(SeparateurDecimal, calc::ReadSeparateurDecimal());
+        WAIT_UNTIL_EQUAL(SeparateurDecimal, calc::ReadDecimalSeparator());
     }
     void init() { QVERIFY(NewForm()); }
     void cleanup() { QVERIFY(Observer::Instance().Take().isEmpty()); }

@@ -163,12 +163,16 @@ private slots:
         QCOMPARE(std::make_pair(d, f), std::make_pair(0, 0));
     }
 
-    void theMenuOpensOnItsItem() {
+    // Asked for from the keyboard, the menu opens on its item, which a reader
+    // is told; after a right click no item is lit until the pointer or the
+    // keyboard reaches one.
+    void theMenuOpensOnItsItemFromTheKeyboardOnly() {
         for (const auto reason : {QContextMenuEvent::Keyboard, QContextMenuEvent::Mouse}) {
             QContextMenuEvent request(reason, QPoint(5, 5), Form1->mapToGlobal(QPoint(5, 5)));
             QCoreApplication::sendEvent(Form1, &request);
             WAIT_UNTIL(Form1->PopupMenu1->isVisible());
-            QCOMPARE(Form1->PopupMenu1->activeAction(), Form1->proposde1);
+            QCOMPARE(Form1->PopupMenu1->activeAction(),
+                     reason == QContextMenuEvent::Keyboard ? Form1->proposde1 : nullptr);
             Form1->PopupMenu1->close();
             WAIT_UNTIL(!Form1->PopupMenu1->isVisible());
         }

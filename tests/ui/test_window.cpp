@@ -187,13 +187,15 @@ private slots:
         QCOMPARE(Form1->PopupMenu1->font(), QApplication::font("QMenu"));
     }
 
+    // The display's change runs the engine's own check, EditChiffresChange,
+    // with no slot of the form in between that could leave it out.
     void handlersAreDeclared() {
         const QStringList expectedHandlers = {
             "Button9Click",      "Button1Click",       "Button0Click",     "Button2Click",
             "Button3Click",      "Button4Click",       "Button5Click",     "Button6Click",
             "Button7Click",      "Button8Click",       "ButtonEffaceClick", "ButtonVirguleClick",
             "ButtonPlusClick",   "ButtonMoinsClick",   "ButtonMultClick",  "ButtonDivClick",
-            "ButtonResultatClick", "EditChiffresChange", "CEClick",        "proposde1Click"};
+            "ButtonResultatClick", "CEClick",          "proposde1Click"};
         const QMetaObject& meta = TForm1::staticMetaObject;
         QStringList found;
         for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {

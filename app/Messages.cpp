@@ -1,4 +1,4 @@
-#include "ErrorText.h"
+#include "Messages.h"
 
 std::string TextWithPeriod(std::string message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > 0x2E) message += '.';
