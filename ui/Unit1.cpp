@@ -16,8 +16,8 @@
 #include "DisplayEdit.h"
 #include "Guard.h"
 #include "KeyButton.h"
-#include "Platform.h"
 #include "Messages.h"
+#include "Platform.h"
 #include "Runtime.h"
 #include "TApplication.h"
 
@@ -182,17 +182,13 @@ void TForm1::CreateDisplay() {
     const int height = QFontMetrics(EditChiffres->font()).height() + 8;
     EditChiffres->setGeometry(Scale(16), Scale(32), Scale(225), height);
     // The engine writes into the field itself. Each change of its text runs
-    // the engine's display check, under the guard like every event. The form
-    // holds the tie: the engine lets the field go with the form.
-    connection_ = engine_.Connect(*EditChiffres, RunCheckGuarded);
-    auto* announcement = new DisplayAnnouncement(EditChiffres);
-    connect(announcement, &DisplayAnnouncement::Announced, this,
-            [](const QString& speech) { TellPage(speech, Urgency::Polite); });
     // the engine's display check, EditChiffresChange, whose failure is shown
     // like any event's. The form holds the tie: the engine lets the field go
     // with the form.
     connection_ = engine_.Connect(*EditChiffres, ReportToErrorDisplay);
-    new DisplayAnnouncement(EditChiffres);
+    auto* announcement = new DisplayAnnouncement(EditChiffres);
+    connect(announcement, &DisplayAnnouncement::Announced, this,
+            [](const QString& speech) { TellPage(speech, Urgency::Polite); });
 }
 
 void TForm1::CreateKeys() {
