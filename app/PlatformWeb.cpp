@@ -1,5 +1,7 @@
 #include <emscripten/val.h>
 
+#include <QGuiApplication>
+#include <QObject>
 #include <QString>
 
 #include "FirstFrameMark.h"
@@ -16,6 +18,13 @@ void AdaptToPlatform() {
     adapted = true;
     AddCompiledFonts();
     MarkFirstFrame();
+    // Closing the window ends the program, but a page has no program's end
+    // to show: it is told, and says so (web/start.js), where it would
+    // otherwise stay blank.
+    QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, [] {
+        emscripten::val::global("window").call<bool>(
+            "dispatchEvent", emscripten::val::global("Event").new_(std::string("calculatrice-closed")));
+    });
 }
 
 void TellPage(const QString& text, Urgency urgency) {

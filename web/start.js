@@ -33,6 +33,12 @@
     });
   }
 
+  // Closing the window ends the program (app/PlatformWeb.cpp tells).
+  window.addEventListener('calculatrice-closed', function () {
+    screen.hidden = true;
+    say('La calculatrice est fermée. Rechargez la page pour la rouvrir.');
+  });
+
   say('Chargement de la calculatrice\u2026');
   qtLoad({
     // The program's name, from which its boxes take their caption.
@@ -45,8 +51,7 @@
         if (exit.crashed) {
           cannotStart('elle s\u2019est arrêtée sur une erreur (' + exit.text + ').');
         } else {
-          screen.hidden = true;
-          say('La calculatrice est fermée. Rechargez la page pour la rouvrir.');
+          window.dispatchEvent(new Event('calculatrice-closed'));
         }
       },
     },

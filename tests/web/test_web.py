@@ -188,6 +188,44 @@ def keyboard(s):
     wait_said(b, '12')
 
 
+@check('typing into the display: 1,5 typed, then x 2 = reads 3')
+def typing(s):
+    b = s.browser
+    b.call('Page.reload')
+    b.wait_for_window()
+    s.named = enable_screen_reader(b)
+    # The display has the focus at start: the characters go into it.
+    for character in '1,5':
+        b.call('Input.dispatchKeyEvent', type='keyDown', key=character, text=character)
+        b.call('Input.dispatchKeyEvent', type='keyUp', key=character)
+    click_keys(b, s.named, 'x2=')
+    wait_said(b, '3')
+
+
+@check('the right-click menu opens the about box, which OK closes')
+def about(s):
+    b = s.browser
+    # The window's background, left of "Cliquer sur" and above "9".
+    x, y = b.center(s.named['Neuf']['backendDOMNodeId'])
+    b.click(x, y - 36, button='right')
+    end = cdp.deadline(60)
+    while True:
+        items = [n for n in b.accessibility_tree() if cdp.ax_value(n, 'name') == 'à propos de...'
+                 and n.get('backendDOMNodeId') and not n.get('ignored')]
+        if items:
+            break
+        if cdp.time.monotonic() > end:
+            raise cdp.Timeout('the menu never showed its item')
+        b.pump(0.1)
+    b.click(*b.center(items[-1]['backendDOMNodeId']))
+    b.wait_until("%s.startsWith('Un programme de Zelvor')" % region('alerte'), 60, 'the about box')
+    names = {cdp.ax_value(n, 'name') for n in b.accessibility_tree()}
+    assert 'À propos de...' in names, sorted(n for n in names if n)
+    b.press('Enter')
+    click_keys(b, s.named, 'C2+2=')
+    wait_said(b, '4')
+
+
 @check('after one visit the page opens and works with the network cut')
 def offline(s):
     b = s.browser
@@ -205,6 +243,22 @@ def offline(s):
     wait_said(b, '12')
     errors = cdp.console_errors(b.events)
     assert not errors, errors
+
+
+@check('closing the window ends the program, and the page says so')
+def closing(s):
+    b = s.browser
+    # The close box of the title bar Qt draws in the page: the last of its
+    # buttons, found in Qt's own elements (it has no accessible name).
+    x, y = b.evaluate("""(() => {
+        const root = document.querySelector('#qt-shadow-container').shadowRoot;
+        const box = [...root.querySelectorAll('.title-bar .action-button')].pop().getBoundingClientRect();
+        return [box.x + box.width / 2, box.y + box.height / 2]; })()""")
+    b.click(x, y)
+    b.wait_until("!document.getElementById('message').hidden && "
+                 "document.getElementById('message').textContent.startsWith('La calculatrice est fermée.')",
+                 60, 'the page to say that the calculator is closed')
+    assert b.evaluate("document.getElementById('screen').hidden")
 
 
 def separator_en(site_folder):
