@@ -21,6 +21,8 @@
 #      Files; a later version replaces it and an earlier one is refused
 #      over that; msiexec removes it, and the prefix holds the same files as
 #      before.
+#   e. the start-up benchmark under Wine, printed (CALC_WINDOWS_BENCH_ROUNDS
+#      rounds, 5 by default).
 #
 # Skipped on a machine that is not Debian x86-64, and without root (the
 # Debian 13 root needs it).
@@ -182,6 +184,13 @@ else
   failed "msiexec /i"
 fi
 phase "installer"
+
+# e. The start-up benchmark (printed, not judged): calculatrice.exe against
+# the bare Qt window built with the same Qt, from the same folder.
+bash bench/startup/run_startup_bench_windows.sh "$WORK/portable/Calculatrice" \
+  "$BUILD/bench/startup/bench-startup-bare-window.exe" "${CALC_WINDOWS_BENCH_ROUNDS:-5}" ||
+  failed "the start-up benchmark under Wine"
+phase "start-up benchmark"
 
 echo "ci-windows: ${timings[*]/%/;}"
 if ((status == 0)); then
