@@ -49,15 +49,16 @@ def titled(d, window):
         return False
 
 
-def wait_for_map(d, deadline):
-    """Waits for a top-level window of the program's title to be mapped."""
+def wait_for_map(d, process, deadline):
+    """Waits for a top-level window of the program's title to be mapped;
+    False if the program ends or the deadline passes first."""
     while True:
         while d.pending_events():
             event = d.next_event()
             if event.type == X.MapNotify and not event.override and titled(d, event.window):
                 return True
         remaining = deadline - time.monotonic()
-        if remaining <= 0:
+        if remaining <= 0 or process.poll() is not None:
             return False
         select.select([d], [], [], min(remaining, 0.5))
 
@@ -69,7 +70,7 @@ def launch(program, d):
     start = time.monotonic()
     process = subprocess.Popen(['wine', name], cwd=folder, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    mapped = wait_for_map(d, start + LIMIT_S)
+    mapped = wait_for_map(d, process, start + LIMIT_S)
     elapsed = (time.monotonic() - start) * 1000
     resident = -1
     if mapped:
@@ -102,7 +103,7 @@ def main():
             i = k if t % 2 == 0 else 1 - k
             elapsed, resident = launch(programs[i], d)
             if elapsed is None:
-                sys.exit('%s: no window within %d s' % (programs[i], LIMIT_S))
+                sys.exit('%s: no window (ended, or none within %d s)' % (programs[i], LIMIT_S))
             times[i].append(elapsed)
             memory[i].append(resident)
 
