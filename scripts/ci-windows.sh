@@ -111,15 +111,15 @@ mkdir -p "$WORK/portable"
 unzip -q "dist/$PACKAGE.zip" -d "$WORK/portable" || failed "the zip does not unpack"
 # What is shipped carries no debug information.
 while read -r program; do
-  ! x86_64-w64-mingw32-objdump -h "$program" | grep -q ' \.debug_' || failed "${program##*/} is not stripped"
+  [[ $(x86_64-w64-mingw32-objdump -h "$program" | grep -c ' \.debug_') == 0 ]] || failed "${program##*/} is not stripped"
 done < <(find "$WORK/portable" -type f \( -name '*.exe' -o -name '*.dll' \))
 # The version and the manifest are French, and filed so (1036: LANGUAGE 12, 1).
 x86_64-w64-mingw32-windres -i "$WORK/portable/Calculatrice/calculatrice.exe" -O rc 2>/dev/null |
-  awk '/^LANGUAGE/ { language = $2 $3 } /^1 (VERSIONINFO|24 )/ { print language }' >"$WORK/resource-languages"
+  awk '/^LANGUAGE/ { language = $2 $3 } /^1 (VERSIONINFO|24 )/ { print language }' >"$WORK/resource-languages" || true
 [[ $(sort -u "$WORK/resource-languages") == 12,1 && $(wc -l <"$WORK/resource-languages") == 2 ]] ||
   failed "the version and the manifest are filed under $(paste -sd ' ' "$WORK/resource-languages"), not 12,1 (1036)"
 # The installer knows the program's and Qt's files by their versions.
-msiinfo export "dist/$PACKAGE.msi" File | tr -d '\r' | awk -F'\t' '{ print $3, $5 }' >"$WORK/file-versions"
+msiinfo export "dist/$PACKAGE.msi" File | tr -d '\r' | awk -F'\t' '{ print $3, $5 }' >"$WORK/file-versions" || true
 grep -qx "calculatrice.exe $VERSION.0.0" "$WORK/file-versions" &&
   grep -qx 'Qt6Core.dll 6\.[0-9.]*' "$WORK/file-versions" ||
   failed "the installer's File table gives no version for calculatrice.exe or Qt6Core.dll: $(grep -E '\.(exe|dll)' "$WORK/file-versions" | head -n 3)"
