@@ -4,7 +4,6 @@
 #define UNICODE  // the icon names (IDI_ERROR...) as wide texts
 #endif
 #include <windows.h>
-#include <commctrl.h>
 
 #include <QImage>
 #include <QStyle>
@@ -39,12 +38,11 @@ QPixmap BoxIcon(QMessageBox::Icon icon, int side, const QWidget* widget) {
             break;
         case QMessageBox::NoIcon: return {};
     }
-    // In the screen's own pixels, from the largest picture Windows has,
-    // scaled down as its own boxes are drawn.
+    // In the screen's own pixels: Windows picks the picture of that size,
+    // or scales the nearest one.
     const qreal ratio = widget->devicePixelRatioF();
     const int pixels = static_cast<int>(std::lround(side * ratio));
-    HICON handle = nullptr;
-    if (SUCCEEDED(LoadIconWithScaleDown(nullptr, system, pixels, pixels, &handle)) && handle != nullptr) {
+    if (auto handle = static_cast<HICON>(LoadImageW(nullptr, system, IMAGE_ICON, pixels, pixels, 0))) {
         QImage image = QImage::fromHICON(handle);
         DestroyIcon(handle);
         if (!image.isNull()) {
