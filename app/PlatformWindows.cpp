@@ -44,7 +44,7 @@ private:
 
 // The boxes and menus take the fonts of the system's settings (the message
 // font, the menu font). Where Windows names a family it does not have, as
-// Wine's settings name Tahoma without the font, Qt would fall back to
+// Wine's settings name "MS Shell Dlg" without the font, Qt would fall back to
 // whatever comes first, often a serif: the shipped font stands in, as it
 // does for the window. A family that is there is left alone, so on Windows
 // the system's own font wins.
