@@ -49,7 +49,8 @@ private:
 // does for the window. A family that is there is left alone, so on Windows
 // the system's own font wins.
 void StandInForMissingSystemFonts(const QStringList& shipped) {
-    if (shipped.isEmpty()) return;
+    // Only Windows' own platform reads the system's settings (not offscreen).
+    if (shipped.isEmpty() || QGuiApplication::platformName() != QLatin1String("windows")) return;
     const QStringList installed = QFontDatabase::families();
     const auto missing = [&installed](const QString& family) {
         return !family.isEmpty() && !installed.contains(family, Qt::CaseInsensitive);

@@ -2,6 +2,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <QGuiApplication>
 #include <QRect>
 #include <QWidget>
 #include <cmath>
@@ -18,6 +19,7 @@
 // which the window, created but still hidden, tells.
 void PlaceWindow(QWidget* window, QPoint corner) {
     window->move(corner);  // created on the screen of that corner
+    if (QGuiApplication::platformName() != QLatin1String("windows")) return;  // offscreen: no frame
     const auto handle = reinterpret_cast<HWND>(window->winId());
     RECT outer{};
     POINT client{0, 0};
