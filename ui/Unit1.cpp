@@ -19,7 +19,6 @@
 #include "Platform.h"
 #include "Runtime.h"
 #include "TApplication.h"
-#include "WindowPlace.h"
 
 TForm1* Form1 = nullptr;
 
@@ -135,7 +134,7 @@ TForm1::TForm1()
     setFont(Font(11, false));
     fontHeight_ = QFontMetrics(font()).height();
 
-    PlaceWindow(this, QPoint(198, 114));
+    move(198, 114);
     resize(Scale(259), Scale(352));
 
     CreateLabels();
