@@ -9,13 +9,15 @@
 #   b. the build with the window (scripts/windows-build.sh, in the Debian 13
 #      root, Qt for Windows made once and kept) and its suites that run on
 #      the offscreen platform, under Wine;
-#   c. the package (scripts/package-windows.sh), and the real window run
+#   c. the package (scripts/package-windows.sh), stripped, with its French
+#      resources and its files' versions, and the real window run
 #      from the unzipped portable folder under Wine and Xvfb: 7 + 5 = reads
 #      12, 5 / 0 0 = opens "Division par zéro en virgule flottante." and
 #      Return closes it, closing the window exits with 0; 1 / 4 = reads 0,25
 #      under fr_FR.UTF-8 and 0.25 under en_US.UTF-8;
 #   d. the installer: msiexec installs it, the program starts from Program
-#      Files, msiexec removes it, and the prefix holds the same files as
+#      Files; a later version replaces it and an earlier one is refused
+#      over that; msiexec removes it, and the prefix holds the same files as
 #      before.
 #
 # Skipped on a machine that is not Debian x86-64, and without root (the
@@ -99,6 +101,20 @@ bash scripts/package-windows.sh || failed "package"
 rm -rf "$WORK/portable"
 mkdir -p "$WORK/portable"
 unzip -q "dist/$PACKAGE.zip" -d "$WORK/portable" || failed "the zip does not unpack"
+# What is shipped carries no debug information.
+while read -r program; do
+  [[ $(x86_64-w64-mingw32-objdump -h "$program" | grep -c ' \.debug_') == 0 ]] || failed "${program##*/} is not stripped"
+done < <(find "$WORK/portable" -type f \( -name '*.exe' -o -name '*.dll' \))
+# The version and the manifest are French, and filed so (1036: LANGUAGE 12, 1).
+x86_64-w64-mingw32-windres -i "$WORK/portable/Calculatrice/calculatrice.exe" -O rc 2>/dev/null |
+  awk '/^LANGUAGE/ { language = $2 $3 } /^1 (VERSIONINFO|24 )/ { print language }' >"$WORK/resource-languages" || true
+[[ $(sort -u "$WORK/resource-languages") == 12,1 && $(wc -l <"$WORK/resource-languages") == 2 ]] ||
+  failed "the version and the manifest are filed under $(paste -sd ' ' "$WORK/resource-languages"), not 12,1 (1036)"
+# The installer knows the program's and Qt's files by their versions.
+msiinfo export "dist/$PACKAGE.msi" File | tr -d '\r' | awk -F'\t' '{ print $3, $5 }' >"$WORK/file-versions" || true
+grep -qx "calculatrice.exe $VERSION.0.0" "$WORK/file-versions" &&
+  grep -qx 'Qt6Core.dll 6\.[0-9.]*' "$WORK/file-versions" ||
+  failed "the installer's File table gives no version for calculatrice.exe or Qt6Core.dll: $(grep -E '\.(exe|dll)' "$WORK/file-versions" | head -n 3)"
 phase "package"
 # Under a name with dots and capitals: the error box's caption, the
 # application title, is formed from it.
@@ -128,7 +144,22 @@ if wine msiexec /i "$(winepath -w "dist/$PACKAGE.msi")" /qn; then
   wineserver -w
   bash tests/e2e/run_e2e_windows.sh "$installed" calculatrice.exe fr_FR.UTF-8 , ||
     failed "the installed program"
-  wine msiexec /x "$(winepath -w "dist/$PACKAGE.msi")" /qn || failed "msiexec /x"
+  # A later version: the same folder with one file changed, one number up.
+  rm -rf "$WORK/later"
+  mkdir -p "$WORK/later"
+  cp -r "$BUILD/package/Calculatrice" "$WORK/later/"
+  echo "(later)" >>"$WORK/later/Calculatrice/licences/DejaVu.txt"
+  later_version=$VERSION.1
+  python3 scripts/windows_msi.py "$WORK/later/Calculatrice" "$later_version" desktop/icons/calculatrice.ico \
+    "$WORK/later/calculatrice-$later_version.msi" || failed "the later version's installer"
+  if bash tests/e2e/msi_upgrade_windows.sh "dist/$PACKAGE.msi" "$WORK/later/calculatrice-$later_version.msi" \
+    "$WORK/later/Calculatrice"; then
+    :
+  else
+    failed "the upgrade"
+    wine msiexec /x "$(winepath -w "$WORK/later/calculatrice-$later_version.msi")" /qn
+    wine msiexec /x "$(winepath -w "dist/$PACKAGE.msi")" /qn
+  fi
   files >"$WORK/files-after"
   diff "$WORK/files-before" "$WORK/files-after" >"$WORK/files-left" ||
     failed "the uninstall left files behind or took some: $(head -n 20 "$WORK/files-left")"
