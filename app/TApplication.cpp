@@ -156,8 +156,9 @@ int TApplication::MessageBox(const QString& text, const QString& title, QMessage
     TellPage(text, Urgency::Assertive);
 #ifdef __EMSCRIPTEN__
     // A browser runs no nested event loop unless the whole program is built
-    // to suspend and resume its stack (Asyncify), which makes it a good
-    // third larger and slower. Nothing follows a box in this program but the
+    // to suspend and resume its stack (Asyncify), which instruments every
+    // function that may be on the stack then: a larger and slower program
+    // for one wait. Nothing follows a box in this program but the
     // end of the event that opened it, so the box is shown without waiting:
     // it is modal all the same, the windows stay disabled until it closes,
     // and closing it gives back what the desktop's return does.
