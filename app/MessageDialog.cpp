@@ -11,23 +11,9 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "BoxIcon.h"
 #include "Platform.h"
 #include "WrappedTextView.h"
-
-namespace {
-
-QStyle::StandardPixmap PixmapFor(QMessageBox::Icon icon) {
-    switch (icon) {
-        case QMessageBox::Information: return QStyle::SP_MessageBoxInformation;
-        case QMessageBox::Warning: return QStyle::SP_MessageBoxWarning;
-        case QMessageBox::Critical: return QStyle::SP_MessageBoxCritical;
-        case QMessageBox::Question: return QStyle::SP_MessageBoxQuestion;
-        case QMessageBox::NoIcon: break;
-    }
-    return QStyle::SP_CustomBase;
-}
-
-}  // namespace
 
 MessageDialog::MessageDialog(const QString& text, const QString& title, QMessageBox::Icon icon,
                              QScreen* screen)
@@ -44,7 +30,7 @@ MessageDialog::MessageDialog(const QString& text, const QString& title, QMessage
     if (icon != QMessageBox::NoIcon) {
         auto* image = new QLabel(this);
         const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-        image->setPixmap(style()->standardIcon(PixmapFor(icon), nullptr, this).pixmap(side, side));
+        image->setPixmap(BoxIcon(icon, side, this));
         grid->addWidget(image, 0, 0, Qt::AlignTop);
         textColumn = 1;
     }

@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QStringList>
 #include <QWidget>
 
 #include "Platform.h"
@@ -42,6 +44,25 @@ private:
     const UINT taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
 };
 
+// The boxes and menus take the fonts of the system's settings (the message
+// font, the menu font). Where Windows names a family it does not have, as
+// Wine's settings name "MS Shell Dlg" without the font, Qt would fall back to
+// whatever comes first, often a serif: the shipped font stands in, as it
+// does for the window. A family that is there is left alone, so on Windows
+// the system's own font wins.
+void StandInForMissingSystemFonts(const QStringList& shipped) {
+    // Only Windows' own platform reads the system's settings (not offscreen).
+    if (shipped.isEmpty() || QGuiApplication::platformName() != QLatin1String("windows")) return;
+    const QStringList installed = QFontDatabase::families();
+    const auto missing = [&installed](const QString& family) {
+        return !family.isEmpty() && !installed.contains(family, Qt::CaseInsensitive);
+    };
+    const QFont systemFonts[] = {QApplication::font(), QApplication::font("QMenu"),
+                                 QApplication::font("QMessageBox")};
+    for (const QFont& font : systemFonts)
+        if (missing(font.family())) QFont::insertSubstitutions(font.family(), shipped);
+}
+
 }  // namespace
 
 void ChoosePlatform() {
@@ -54,13 +75,17 @@ void AdaptToPlatform() {
     adapted = true;
 
     const QDir folder(QCoreApplication::applicationDirPath());
+    QStringList shipped;
     for (const char* file : kShippedFonts) {
         const int id = QFontDatabase::addApplicationFont(folder.filePath(QString::fromLatin1(file)));
         // Under the family name this font database gives it: FreeType's
         // takes the typographic family, "DejaVu Sans", in a condensed style.
-        for (const QString& family : QFontDatabase::applicationFontFamilies(id))
+        for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
             QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), family);
+            if (!shipped.contains(family)) shipped.append(family);
+        }
     }
+    StandInForMissingSystemFonts(shipped);
 
     static SettingsChangeFilter filter;
     QCoreApplication::instance()->installNativeEventFilter(&filter);

@@ -10,7 +10,9 @@
 #      root, Qt for Windows made once and kept) and its suites that run on
 #      the offscreen platform, under Wine;
 #   c. the package (scripts/package-windows.sh), stripped, with its French
-#      resources and its files' versions, and the real window run
+#      resources and its files' versions; on Windows' own platform under
+#      Xvfb, the window's frame at 198,114 and the system's icons and a
+#      sans-serif font in the boxes; the real window run
 #      from the unzipped portable folder under Wine and Xvfb: 7 + 5 = reads
 #      12, 5 / 0 0 = opens "Division par zéro en virgule flottante." and
 #      Return closes it, closing the window exits with 0; 1 / 4 = reads 0,25
@@ -19,6 +21,8 @@
 #      Files; a later version replaces it and an earlier one is refused
 #      over that; msiexec removes it, and the prefix holds the same files as
 #      before.
+#   e. the start-up benchmark under Wine, printed (CALC_WINDOWS_BENCH_ROUNDS
+#      rounds, 5 by default).
 #
 # Skipped on a machine that is not Debian x86-64, and without root (the
 # Debian 13 root needs it).
@@ -116,6 +120,15 @@ grep -qx "calculatrice.exe $VERSION.0.0" "$WORK/file-versions" &&
   grep -qx 'Qt6Core.dll 6\.[0-9.]*' "$WORK/file-versions" ||
   failed "the installer's File table gives no version for calculatrice.exe or Qt6Core.dll: $(grep -E '\.(exe|dll)' "$WORK/file-versions" | head -n 3)"
 phase "package"
+# The window and its boxes on Windows' own platform: the frame's corner at
+# 198,114, the system's stop and information signs, sans-serif boxes and
+# menus. The Wine desktop started by the offscreen suites knows no display:
+# every Wine program of the prefix is ended first, as by a new session.
+wineserver -k
+wineserver -w
+WINEPATH=$(winepath -w "$QT/bin") ARTEFACTS=$WORK/artefacts \
+  bash tests/ui/run_native_windows.sh "$BUILD/tests/ui/test_windows_look.exe" ||
+  failed "the window and its boxes on Windows' own platform"
 # Under a name with dots and capitals: the error box's caption, the
 # application title, is formed from it.
 bash tests/e2e/run_e2e_windows.sh "$WORK/portable/Calculatrice" CALC.V2.EXE fr_FR.UTF-8 , full ||
@@ -167,6 +180,13 @@ else
   failed "msiexec /i"
 fi
 phase "installer"
+
+# e. The start-up benchmark (printed, not judged): calculatrice.exe against
+# the bare Qt window built with the same Qt, from the same folder.
+bash bench/startup/run_startup_bench_windows.sh "$WORK/portable/Calculatrice" \
+  "$BUILD/bench/startup/bench-startup-bare-window.exe" "${CALC_WINDOWS_BENCH_ROUNDS:-5}" ||
+  failed "the start-up benchmark under Wine"
+phase "start-up benchmark"
 
 print_phases ci-windows
 if ((status == 0)); then

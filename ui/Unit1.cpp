@@ -20,6 +20,7 @@
 #include "Platform.h"
 #include "Runtime.h"
 #include "TApplication.h"
+#include "WindowPlace.h"
 
 TForm1* Form1 = nullptr;
 
@@ -135,7 +136,7 @@ TForm1::TForm1()
     setFont(Font(11, false));
     fontHeight_ = QFontMetrics(font()).height();
 
-    move(198, 114);
+    PlaceWindow(this, QPoint(198, 114));
     resize(Scale(259), Scale(352));
 
     CreateLabels();

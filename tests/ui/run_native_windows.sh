@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs a window test built for Windows on Windows' own platform under Wine,
+# on an X server of its own: the platform draws through Wine's X driver,
+# which needs a display. Run by scripts/ci-windows.sh.
+#
+#   run_native_windows.sh PROGRAM.exe
+#
+# WINEPREFIX names the Wine prefix, WINEPATH where Qt's DLLs are.
+set -uo pipefail
+PROGRAM=$1
+
+fail() { echo "native-windows: FAILED ($(basename "$PROGRAM")): $*" >&2; exit 1; }
+# Wine starts slowly on a loaded machine: room for that, still only a bound.
+TIME_LIMIT=240
+. "$(dirname "$0")/../session_support.sh"
+. "$(dirname "$0")/../e2e/keypad.sh"
+require_tool Xvfb xvfb
+require_tool wine wine64
+[[ -n ${WINEPREFIX:-} ]] || fail "no WINEPREFIX"
+[[ -f $PROGRAM ]] || fail "no $PROGRAM"
+
+make_test_workdir
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORKDIR/display" 2>"$WORKDIR/xvfb.log" &
+XVFB_PID=$!
+wait_until test -s "$WORKDIR/display" || fail "Xvfb did not start: $(cat "$WORKDIR/xvfb.log")"
+
+# In the work folder: a failing comparison leaves its pictures there, which
+# go to ARTEFACTS (if set).
+(cd "$WORKDIR" && exec env -u QT_QPA_PLATFORM DISPLAY=":$(head -n1 "$WORKDIR/display")" \
+    timeout $((TIME_LIMIT * 2)) wine "$PROGRAM") >"$WORKDIR/test.log" 2>&1
+code=$?
+if ((code != 0)); then
+  cat "$WORKDIR/test.log" >&2
+  [[ -n ${ARTEFACTS:-} ]] && mkdir -p "$ARTEFACTS" && cp "$WORKDIR"/*.png "$ARTEFACTS/" 2>/dev/null
+  fail "exit code $code"
+fi
+echo "native-windows: passed ($(basename "$PROGRAM"): $(grep -E '^Totals' "$WORKDIR/test.log" | tr -d '\r'))"
