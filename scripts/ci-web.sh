@@ -26,18 +26,14 @@ HOST=${BUILD_DIR:-$ROOT/build}
 BUILD=$ROOT/build-web
 VERSION=$(sed -n 's/^project(Calculatrice VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-if [[ $(dpkg --print-architecture 2>/dev/null) != amd64 ]]; then
-  echo "ci-web: the web build is set up for Debian x86-64 (amd64) hosts; skipped on $(uname -m)"
-  exit 0
-fi
+. scripts/lib.sh
+amd64_host_only ci-web "the web build is"
 if [[ $(id -u) -ne 0 ]]; then
   echo "ci-web: SKIPPED: the web build is made in the Debian 13 root, which needs root" >&2
   exit 0
 fi
 
-timings=()
-phase() { timings+=("$1 $((SECONDS - phase_start)) s"); phase_start=$SECONDS; }
-phase_start=$SECONDS
+start_phases
 status=0
 failed() { echo "ci-web: FAILED: $*" >&2; status=1; }
 
@@ -68,7 +64,7 @@ bash scripts/debian13-run.sh "$ROOT" python3 bench/web/web_bench.py build-web/si
   failed "the page's benchmark did not run"
 phase "benchmark"
 
-echo "ci-web: ${timings[*]/%/;}"
+print_phases ci-web
 if ((status == 0)); then
   echo "ci-web: passed: calc-replay.js gives the x86-64 bytes, the site and its zip are made, and the page works in chromium"
 else
