@@ -33,15 +33,18 @@ class Browser:
     def __init__(self, language='fr-FR', width=800, height=600, scale=1):
         self.profile = tempfile.mkdtemp(prefix='calc-chromium-')
         chromium = shutil.which('chromium') or '/usr/bin/chromium'
-        # As root (CI is) chromium runs only without its sandbox. The other
-        # switches keep it from reaching out to anything but the page.
-        args = [chromium, '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+        # The switches keep it from reaching out to anything but the page.
+        args = [chromium, '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--disable-default-apps', '--disable-extensions', '--mute-audio', '--no-default-browser-check',
                 '--user-data-dir=' + self.profile, '--remote-debugging-port=0',
                 '--lang=' + language, '--accept-lang=' + language,
                 '--window-size=%d,%d' % (width, height), '--force-device-scale-factor=%s' % scale,
                 'about:blank']
+        # As root (CI is) chromium runs only without its sandbox; anyone else
+        # keeps it.
+        if hasattr(os, 'geteuid') and os.geteuid() == 0:
+            args.insert(1, '--no-sandbox')
         env = dict(os.environ, LANGUAGE=language.replace('-', '_'), LANG=language.replace('-', '_') + '.UTF-8')
         self.log = open(os.path.join(self.profile, 'chromium.log'), 'w')
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, env=env)
