@@ -70,7 +70,11 @@ wineserver -p
 # Wine's services start with the first program and live on with the server,
 # holding that program's output open: started here, they hold nothing of a
 # later run whose output is read to its end (the tests' listing at build).
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+# Under the locale of the window's suites: the first program of a session
+# under a new locale writes that locale's settings into the prefix, and the
+# suites, started many at once, would race it and read the earlier
+# separator.
+LC_ALL=fr_FR.UTF-8 LANG=fr_FR.UTF-8 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 phase "Wine prefix"
 
 # a. Qt-free: build, tests, same bits.
