@@ -100,8 +100,16 @@ rm -rf "$WORK/ctest"
     mkdir -p "$WORK/ctest/$(dirname "$list")"
     sed "s#\([^[:alnum:]_./-]\)/src/#\1$ROOT/#g" "$BUILD/$list" >"$WORK/ctest/$list"
   done
-WINEPATH=$(winepath -w "$QT/bin") ctest --test-dir "$WORK/ctest" --output-on-failure -j"$(nproc)" ||
+find "$BUILD/tests" -name '*.report.txt' -delete
+if ! WINEPATH=$(winepath -w "$QT/bin") ctest --test-dir "$WORK/ctest" --output-on-failure -j"$(nproc)"; then
+  # What the failing suites reported (their output reaches no pipe under Wine).
+  for report in "$BUILD"/tests/*/*.report.txt; do
+    tr -d '\r' <"$report" | grep -qE '^Totals: [0-9]+ passed, 0 failed' && continue
+    echo "== ${report##*/}"
+    tr -d '\r' <"$report" | grep -v -E '^(PASS|QWARN|QDEBUG) '
+  done
   failed "the window's suites under Wine"
+fi
 phase "window suites (offscreen)"
 
 # c. The package, then the real window from the portable folder.

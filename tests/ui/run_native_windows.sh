@@ -26,12 +26,15 @@ wait_until test -s "$WORKDIR/display" || fail "Xvfb did not start: $(cat "$WORKD
 
 # In the work folder: a failing comparison leaves its pictures there, which
 # go to ARTEFACTS (if set).
+# A windowed program's standard output reaches no terminal under Wine: Qt
+# Test writes its report into a file.
 (cd "$WORKDIR" && exec env -u QT_QPA_PLATFORM DISPLAY=":$(head -n1 "$WORKDIR/display")" \
-    timeout $((TIME_LIMIT * 2)) wine "$PROGRAM") >"$WORKDIR/test.log" 2>&1
+    timeout $((TIME_LIMIT * 2)) wine "$PROGRAM" -o "$(winepath -w "$WORKDIR/report.txt"),txt") >"$WORKDIR/test.log" 2>&1
 code=$?
 if ((code != 0)); then
-  cat "$WORKDIR/test.log" >&2
+  cat "$WORKDIR/test.log" "$WORKDIR/report.txt" >&2
   [[ -n ${ARTEFACTS:-} ]] && mkdir -p "$ARTEFACTS" && cp "$WORKDIR"/*.png "$ARTEFACTS/" 2>/dev/null
   fail "exit code $code"
 fi
-echo "native-windows: passed ($(basename "$PROGRAM"): $(grep -E '^Totals' "$WORKDIR/test.log" | tr -d '\r'))"
+grep -qE '^Totals: [0-9]+ passed, 0 failed' "$WORKDIR/report.txt" || { cat "$WORKDIR/report.txt" >&2; fail "no report of passed tests"; }
+echo "native-windows: passed ($(basename "$PROGRAM"): $(grep -E '^Totals' "$WORKDIR/report.txt" | tr -d '\r'))"
