@@ -272,6 +272,30 @@ def separator_en(site_folder):
         site.stop()
 
 
+def cannot_start(site_folder):
+    """A browser that cannot run the program gets a French message in the
+    page, never a blank one: one without WebAssembly (as where a policy
+    turns it off), and one to which the program's file does not come."""
+    cases = [('without WebAssembly', 'Page.addScriptToEvaluateOnNewDocument',
+              dict(source='delete globalThis.WebAssembly;'),
+              'La calculatrice ne peut pas démarrer dans ce navigateur : il ne sait pas exécuter WebAssembly'),
+             ('without the program', 'Network.setBlockedURLs', dict(urls=['*calculatrice.wasm']),
+              'La calculatrice ne peut pas démarrer dans ce navigateur : elle n\u2019a pas pu être chargée')]
+    site = Site(site_folder)
+    try:
+        for what, method, params, said in cases:
+            with cdp.Browser('fr-FR') as b:
+                b.call(method.split('.')[0] + '.enable')
+                b.call(method, **params)
+                b.open(site.origin + '/')
+                b.wait_until("!document.getElementById('message').hidden && "
+                             "document.getElementById('message').textContent.startsWith(%s)" % json.dumps(said),
+                             60, 'the page to say, %s, « %s »' % (what, said))
+                assert b.evaluate("document.getElementById('screen').hidden"), what
+    finally:
+        site.stop()
+
+
 def main():
     folder = sys.argv[1]
     passed = failed = 0
@@ -300,6 +324,7 @@ def main():
         except Exception:
             pass
     run('1 / 4 = reads 0.25 in English', separator_en, folder)
+    run('a browser that cannot run it gets a French message, not a blank page', cannot_start, folder)
     print('web: %d passed, %d failed' % (passed, failed))
     return 1 if failed else 0
 
