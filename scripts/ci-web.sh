@@ -13,7 +13,8 @@
 #   d. the page in chromium (tests/web/test_web.py): it loads with no
 #      console error and asks nothing of another origin, the keys by mouse
 #      and keyboard, the error box, the separator of the browser's
-#      language, the accessibility tree, offline after one visit;
+#      language, the accessibility tree, offline after one visit, the
+#      French message of a browser that cannot run it;
 #   e. the page's benchmark against a bare Qt window (bench/web/web_bench.py),
 #      which prints its figures and judges nothing.
 #
