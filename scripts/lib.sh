@@ -38,3 +38,25 @@ mount_system_folders() {
   mount -t tmpfs -o mode=1777 tmpfs "$1/dev/shm"
   mount -t tmpfs -o mode=755 tmpfs "$1/run"
 }
+
+# What a build in the Debian 13 root against a Qt made there (for Windows,
+# for a browser) needs around it.
+#
+# start_afresh_for_qt BUILD QT: a build folder configured against another
+# Qt (made again since, with other options or from another version) starts
+# afresh; the folder exists afterwards.
+start_afresh_for_qt() {
+  if [[ -f $1/CMakeCache.txt && $(cat "$1/qt-prefix" 2>/dev/null) != "$2" ]]; then
+    rm -rf "$1"
+  fi
+  mkdir -p "$1"
+}
+# root_ccache_words: sets the array root_ccache to the VAR=VALUE words that
+# send such a build through the matrix's compiler cache, which the root has
+# at the same path; the sources are at /src there.
+root_ccache_words() {
+  local cache=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}
+  root_ccache=(CCACHE_DIR="$cache/ccache" CCACHE_BASEDIR=/src CCACHE_NOHASHDIR=true
+    CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-6G}" CCACHE_DEPEND=true
+    CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache)
+}

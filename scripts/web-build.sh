@@ -18,20 +18,13 @@ BUILD=$ROOT/build-web
 QT=${CALC_WEB_QT:-$(bash scripts/web-qt.sh | tail -n 1)}
 [[ -f $QT/.calculatrice-qt-made ]] || { echo "web-build: no Qt for WebAssembly at «$QT»" >&2; exit 1; }
 
-# A build configured against another Qt for WebAssembly starts afresh.
-if [[ -f $BUILD/CMakeCache.txt && $(cat "$BUILD/qt-prefix" 2>/dev/null) != "$QT" ]]; then
-  rm -rf "$BUILD"
-fi
-mkdir -p "$BUILD"
+. scripts/lib.sh
+start_afresh_for_qt "$BUILD" "$QT"
 
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-# Through the matrix's compiler cache, which the root has at the same path;
-# the sources are at /src there.
-CACHE=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}
-ccache=(CCACHE_DIR="$CACHE/ccache" CCACHE_BASEDIR=/src CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-6G}" CCACHE_DEPEND=true
-  CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache)
-bash scripts/debian13-run.sh "$ROOT" CALC_WEB_QT="$QT" "${ccache[@]}" bash -euo pipefail -c '
+root_ccache_words
+bash scripts/debian13-run.sh "$ROOT" CALC_WEB_QT="$QT" "${root_ccache[@]}" bash -euo pipefail -c '
   if [ ! -f build-web/CMakeCache.txt ]; then
     cmake --preset web >build-web/configure.log 2>&1 || { tail -n 40 build-web/configure.log; exit 1; }
     echo "$CALC_WEB_QT" >build-web/qt-prefix

@@ -19,11 +19,8 @@ BUILD=$ROOT/build-windows
 QT=${CALC_WINDOWS_QT:-$(bash scripts/windows-qt.sh | tail -n 1)}
 [[ -f $QT/.calculatrice-qt-made ]] || { echo "windows-build: no Qt for Windows at «$QT»" >&2; exit 1; }
 
-# A build configured against another Qt for Windows (made again since, with
-# other options or from another version) starts afresh.
-if [[ -f $BUILD/CMakeCache.txt && $(cat "$BUILD/qt-prefix" 2>/dev/null) != "$QT" ]]; then
-  rm -rf "$BUILD"
-fi
+. scripts/lib.sh
+start_afresh_for_qt "$BUILD" "$QT"
 
 # The font the program ships, from this machine's fonts-dejavu-extra: the
 # root needs no font package of its own.
@@ -35,12 +32,8 @@ done
 
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-# Through the matrix's compiler cache, which the root has at the same path;
-# the sources are at /src there.
-CACHE=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}
-ccache=(CCACHE_DIR="$CACHE/ccache" CCACHE_BASEDIR=/src CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-6G}" CCACHE_DEPEND=true
-  CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache)
-bash scripts/debian13-run.sh "$ROOT" CALC_WINDOWS_QT="$QT" "${ccache[@]}" bash -euo pipefail -c '
+root_ccache_words
+bash scripts/debian13-run.sh "$ROOT" CALC_WINDOWS_QT="$QT" "${root_ccache[@]}" bash -euo pipefail -c '
   if [ ! -f build-windows/CMakeCache.txt ]; then
     cmake --preset windows -DCALC_FONT_DIR=/src/build-windows/fonts >build-windows/configure.log 2>&1 ||
       { tail -n 40 build-windows/configure.log; exit 1; }
