@@ -117,13 +117,16 @@ int TApplication::Run(const std::function<void()>& startupSteps) {
 #ifdef __EMSCRIPTEN__
             // A browser's Qt shows a window over the whole page unless told
             // otherwise: the window keeps its designed size and place, moved
-            // in as far as a smaller page needs.
+            // in as far as a smaller page needs. Its frame, which Qt draws,
+            // is known only once it is shown: the place asked for before is
+            // then given to the frame's corner, as on the desktop.
+            const QPoint corner = mainForm_->pos();
             mainForm_->showNormal();
             if (const QScreen* screen = mainForm_->screen()) {
                 const QRect page = screen->availableGeometry();
-                const QRect frame = mainForm_->frameGeometry();
-                mainForm_->move(std::max(page.left(), std::min(frame.left(), page.right() + 1 - frame.width())),
-                                std::max(page.top(), std::min(frame.top(), page.bottom() + 1 - frame.height())));
+                const QSize frame = mainForm_->frameGeometry().size();
+                mainForm_->move(std::max(page.left(), std::min(corner.x(), page.right() + 1 - frame.width())),
+                                std::max(page.top(), std::min(corner.y(), page.bottom() + 1 - frame.height())));
             }
 #else
             mainForm_->show();

@@ -272,6 +272,26 @@ def separator_en(site_folder):
         site.stop()
 
 
+def designed_place(site_folder):
+    """On a page with room for it, at a device-pixel ratio of 2: the frame's
+    corner at 198, 114, the window's inside 259 x 352 as designed, drawn
+    with two pixels of the screen to each of the design's."""
+    site = Site(site_folder)
+    try:
+        with cdp.Browser('fr-FR', width=1200, height=1000, scale=2) as b:
+            load(b, site.origin + '/')
+            shown = b.evaluate("""(() => {
+                const root = document.querySelector('#qt-shadow-container').shadowRoot;
+                const frame = root.querySelector('.qt-window').getBoundingClientRect();
+                const canvas = root.querySelector('.qt-window-canvas-container canvas');
+                const inside = canvas.getBoundingClientRect();
+                return [frame.x, frame.y, inside.width, inside.height, canvas.width, canvas.height,
+                        devicePixelRatio]; })()""")
+            assert shown == [198, 114, 259, 352, 518, 704, 2], shown
+    finally:
+        site.stop()
+
+
 def cannot_start(site_folder):
     """A browser that cannot run the program gets a French message in the
     page, never a blank one: one without WebAssembly (as where a policy
@@ -324,6 +344,7 @@ def main():
         except Exception:
             pass
     run('1 / 4 = reads 0.25 in English', separator_en, folder)
+    run('the window at its designed place and size, sharp at a device-pixel ratio of 2', designed_place, folder)
     run('a browser that cannot run it gets a French message, not a blank page', cannot_start, folder)
     print('web: %d passed, %d failed' % (passed, failed))
     return 1 if failed else 0
