@@ -15,6 +15,22 @@ wait_until() {
     done
 }
 
+# find_window [--except ID] SEARCH...: the first window that xdotool's
+# search SEARCH... finds (other than ID), waited for up to TIME_LIMIT; empty
+# if none comes. Polled rather than xdotool's --sync: a search stops at the
+# first X error, and a window that goes away while it is looked at (as
+# Wine's and Qt's passing windows at a start do) is one.
+find_window() {
+    local except= found deadline=$((SECONDS + TIME_LIMIT))
+    if [[ $1 == --except ]]; then except=$2; shift 2; fi
+    while :; do
+        found=$(xdotool search "$@" 2>/dev/null | grep -vx -- "${except:-none}" | head -n1)
+        [[ -n $found ]] && { echo "$found"; return 0; }
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
 # The accessibility bus and libatspi's Python binding, from Debian's own
 # Python, where the Debian packages put their modules.
 require_atspi_tools() {

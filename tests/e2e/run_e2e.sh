@@ -44,8 +44,7 @@ start_as() {
     env -u QT_QPA_PLATFORM HOME="$WORKDIR/home" XDG_RUNTIME_DIR="$WORKDIR/run" LC_ALL=fr_FR.UTF-8 \
         "${LAUNCHER[@]}" "$WORKDIR/$@" >"$WORKDIR/calc.log" 2>&1 &
     CALC_PID=$!
-    WINDOW=$(timeout "$TIME_LIMIT" xdotool search --sync --all --onlyvisible --pid "$CALC_PID" \
-        --name '^Calculatrice V2\.2$' | head -n1)
+    WINDOW=$(find_window --all --onlyvisible --pid "$CALC_PID" --name '^Calculatrice V2\.2$')
     [[ -n $WINDOW ]] || fail "the window did not show: $(cat "$WORKDIR/calc.log")"
 }
 # close_and_expect_exit_0: closes the window; the program ends with code 0.
@@ -90,7 +89,7 @@ fi
 
 # A division by zero: the error box, captioned with the application title.
 click_keys Clear 5 / 0 0 =
-BOX=$(timeout "$TIME_LIMIT" xdotool search --sync --onlyvisible --name '^Calc$' | head -n1)
+BOX=$(find_window --onlyvisible --name '^Calc$')
 [[ -n $BOX ]] || fail "no error box captioned «Calc»"
 xdotool windowfocus --sync "$BOX"
 expect_copy "Division par zéro en virgule flottante."
@@ -135,8 +134,7 @@ for entry in "calculatrice.exe|calculatrice" ".hidden|"; do
     caption=${entry#*|}
     start_as "$name"
     click_keys +
-    BOX=$(timeout "$TIME_LIMIT" xdotool search --sync --all --onlyvisible --pid "$CALC_PID" \
-        --name "^$caption\$" | grep -v "^$WINDOW\$" | head -n1)
+    BOX=$(find_window --except "$WINDOW" --all --onlyvisible --pid "$CALC_PID" --name "^$caption\$")
     [[ -n $BOX ]] || fail "$name: no error box captioned «$caption»"
     for property in WM_NAME _NET_WM_NAME; do
         shown=$(xprop -id "$BOX" "$property" | sed -n 's/^[^=]*= "\(.*\)"$/\1/p')

@@ -48,7 +48,7 @@ export DISPLAY=:$(head -n1 "$WORKDIR/display")
     >"$WORKDIR/calc.log" 2>&1 &
 CALC_PID=$!
 
-WINDOW=$(timeout "$TIME_LIMIT" xdotool search --sync --onlyvisible --name '^Calculatrice V2\.2$' | head -n1)
+WINDOW=$(find_window --onlyvisible --name '^Calculatrice V2\.2$')
 [[ -n $WINDOW ]] || fail "the window did not show: $(cat "$WORKDIR/calc.log")"
 
 # Wine draws no frame of its own here (no window manager): the X window is
@@ -84,7 +84,7 @@ if [[ $FULL == full ]]; then
     title=${EXE%%.*}
     title=${title:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${title:1}")
     click_keys Clear 5 / 0 0 =
-    BOX=$(timeout "$TIME_LIMIT" xdotool search --sync --onlyvisible --name "^$title\$" | head -n1)
+    BOX=$(find_window --onlyvisible --name "^$title\$")
     [[ -n $BOX ]] || fail "no error box captioned «$title»"
     xdotool windowfocus --sync "$BOX"
     expect_copy "Division par zéro en virgule flottante."
