@@ -73,33 +73,53 @@ fi
 # the screen from blanking while the machine is slow.
 export XDG_RUNTIME_DIR=$WORKDIR/run
 export WAYLAND_DISPLAY=calc-wayland
-weston "${BACKEND[@]}" "${XWAYLAND[@]}" --no-config --debug --idle-time=0 --width=1280 --height=1024 \
-    --socket="$WAYLAND_DISPLAY" --log="$WORKDIR/weston.log" >"$WORKDIR/weston.out" 2>&1 &
-WESTON_PID=$!
-
 show_logs() {
     echo "== weston" >&2
     cat "$WORKDIR/weston.log" "$WORKDIR/weston.out" >&2
 }
-ready=
-for _ in $(seq $((600 * FACTOR))); do
-    kill -0 "$WESTON_PID" 2>/dev/null || { show_logs; fail "weston ended at start-up"; }
-    if [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && grep -q 'desktop-shell' "$WORKDIR/weston.log"; then
-        ready=1
-        break
-    fi
-    sleep 0.1
-done
-[[ -n $ready ]] || { show_logs; fail "weston did not start"; }
-X=
-if [[ ${#XWAYLAND[@]} -gt 0 ]]; then
+# start_weston: weston started and ready (WESTON_PID), with XWayland's
+# display in X where there is one; returns 2 when XWayland's display is
+# another X server's.
+start_weston() {
+    rm -f "$WORKDIR/weston.log" "$WORKDIR/weston.out"
+    weston "${BACKEND[@]}" "${XWAYLAND[@]}" --no-config --debug --idle-time=0 --width=1280 --height=1024 \
+        --socket="$WAYLAND_DISPLAY" --log="$WORKDIR/weston.log" >"$WORKDIR/weston.out" 2>&1 &
+    WESTON_PID=$!
+    local ready=
+    for _ in $(seq $((600 * FACTOR))); do
+        kill -0 "$WESTON_PID" 2>/dev/null || { show_logs; fail "weston ended at start-up"; }
+        if [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && grep -q 'desktop-shell' "$WORKDIR/weston.log"; then
+            ready=1
+            break
+        fi
+        sleep 0.1
+    done
+    [[ -n $ready ]] || { show_logs; fail "weston did not start"; }
+    X=
+    [[ ${#XWAYLAND[@]} -gt 0 ]] || return 0
     for _ in $(seq $((600 * FACTOR))); do
         X=$(grep -o 'listening on display :[0-9]*' "$WORKDIR/weston.log" | grep -o ':[0-9]*$' | head -n1)
         [[ -n $X ]] && break
         sleep 0.1
     done
     [[ -n $X ]] || { show_logs; fail "weston's XWayland did not say its display"; }
-fi
+    # weston takes a display by its lock file, and goes on when that
+    # display's abstract socket is taken already: by an X server that
+    # another test started at the same moment (Xvfb -displayfd) and whose
+    # lock weston did not see yet. Both would then serve the display, and
+    # X clients reach the other one first. So weston starts again, and then
+    # finds the other server's lock.
+    if grep -q "failed to bind to @/tmp/.X11-unix/X${X#:}:" "$WORKDIR/weston.log"; then
+        kill "$WESTON_PID"
+        wait "$WESTON_PID" 2>/dev/null
+        return 2
+    fi
+}
+for attempt in 1 2 3 4 5; do
+    start_weston && break
+    ((attempt < 5)) || { show_logs; fail "XWayland's display $X is another X server's, five times"; }
+    echo "note: XWayland's display $X was another X server's; weston starts again"
+done
 echo "weston $VERSION on $WAYLAND_DISPLAY${X:+, XWayland on $X}"
 
 failures=0
