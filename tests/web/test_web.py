@@ -308,8 +308,9 @@ def cannot_start(site_folder):
                 b.call(method.split('.')[0] + '.enable')
                 b.call(method, **params)
                 b.open(site.origin + '/')
-                b.wait_until("!document.getElementById('message').hidden && "
-                             "document.getElementById('message').textContent.startsWith(%s)" % json.dumps(said),
+                # Asked from the navigation on: the page may not be there yet.
+                b.wait_until("(m => m !== null && !m.hidden && m.textContent.startsWith(%s))"
+                             "(document.getElementById('message'))" % json.dumps(said),
                              60, 'the page to say, %s, « %s »' % (what, said))
                 assert b.evaluate("document.getElementById('screen').hidden"), what
     finally:
