@@ -21,10 +21,15 @@ wait_until() {
 # first X error, and a window that goes away while it is looked at (as
 # Wine's and Qt's passing windows at a start do) is one.
 find_window() {
-    local except= found deadline=$((SECONDS + TIME_LIMIT))
+    local except= found left deadline=$((SECONDS + TIME_LIMIT))
     if [[ $1 == --except ]]; then except=$2; shift 2; fi
     while :; do
-        found=$(xdotool search "$@" 2>/dev/null | grep -vx -- "${except:-none}" | head -n1)
+        # Each search bounded too: an X server that serves another client's
+        # grab answers no other.
+        left=$((deadline - SECONDS))
+        ((left > 0)) || left=1
+        found=$(timeout "$left" xdotool search "$@" 2>/dev/null |
+            grep -vx -- "${except:-none}" | head -n1)
         [[ -n $found ]] && { echo "$found"; return 0; }
         ((SECONDS < deadline)) || return 1
         sleep 0.1
