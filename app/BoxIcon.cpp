@@ -1,18 +1,5 @@
 #include "BoxIcon.h"
 
-#include <QStyle>
-#include <QWidget>
-
 // Elsewhere than on Windows, the style's icons are the desktop's: its icon
 // theme's under X11 and Wayland.
-QPixmap BoxIcon(QMessageBox::Icon icon, int side, const QWidget* widget) {
-    QStyle::StandardPixmap standard = QStyle::SP_CustomBase;
-    switch (icon) {
-        case QMessageBox::Information: standard = QStyle::SP_MessageBoxInformation; break;
-        case QMessageBox::Warning: standard = QStyle::SP_MessageBoxWarning; break;
-        case QMessageBox::Critical: standard = QStyle::SP_MessageBoxCritical; break;
-        case QMessageBox::Question: standard = QStyle::SP_MessageBoxQuestion; break;
-        case QMessageBox::NoIcon: return {};
-    }
-    return widget->style()->standardIcon(standard, nullptr, widget).pixmap(side, side);
-}
+QPixmap BoxIcon(QMessageBox::Icon icon, int side, const QWidget* widget) { return StyleBoxIcon(icon, side, widget); }

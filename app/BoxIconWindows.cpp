@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <QImage>
-#include <QStyle>
 #include <QWidget>
 #include <cmath>
 
@@ -18,24 +17,11 @@
 // document, which would stand where the stop sign belongs.
 QPixmap BoxIcon(QMessageBox::Icon icon, int side, const QWidget* widget) {
     LPCWSTR system = nullptr;
-    QStyle::StandardPixmap standard = QStyle::SP_CustomBase;
     switch (icon) {
-        case QMessageBox::Information:
-            system = IDI_INFORMATION;
-            standard = QStyle::SP_MessageBoxInformation;
-            break;
-        case QMessageBox::Warning:
-            system = IDI_WARNING;
-            standard = QStyle::SP_MessageBoxWarning;
-            break;
-        case QMessageBox::Critical:
-            system = IDI_ERROR;
-            standard = QStyle::SP_MessageBoxCritical;
-            break;
-        case QMessageBox::Question:
-            system = IDI_QUESTION;
-            standard = QStyle::SP_MessageBoxQuestion;
-            break;
+        case QMessageBox::Information: system = IDI_INFORMATION; break;
+        case QMessageBox::Warning: system = IDI_WARNING; break;
+        case QMessageBox::Critical: system = IDI_ERROR; break;
+        case QMessageBox::Question: system = IDI_QUESTION; break;
         case QMessageBox::NoIcon: return {};
     }
     // In the screen's own pixels: Windows picks the picture of that size,
@@ -50,5 +36,5 @@ QPixmap BoxIcon(QMessageBox::Icon icon, int side, const QWidget* widget) {
             return QPixmap::fromImage(image);
         }
     }
-    return widget->style()->standardIcon(standard, nullptr, widget).pixmap(side, side);
+    return StyleBoxIcon(icon, side, widget);
 }
