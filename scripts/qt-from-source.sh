@@ -13,12 +13,21 @@
 #                  makes a new prefix
 #   QT_CONFIGURE   (array) what else configure needs, the toolchain file
 #                  first; not part of the key
+#   QT_PATCHES     the folder, from the project's root, of the patches
+#                  applied to the unpacked source in the order of their
+#                  names (patch -p1), each with its reason at its head;
+#                  their text is part of the key; may be unset or hold none
 #   QT_PREPARE     a shell snippet run in the unpacked source before
-#                  configure (patches), part of the key; may be empty
+#                  configure, after the patches, part of the key; may be
+#                  empty
 #   QT_FINISH      a shell snippet run in the root after the install, with
 #                  PREFIX set; may be empty
 #   QT_ENV         (array, may be unset) VAR=VALUE words for the commands
 #                  run in the root
+#
+#   QT_JOBS        (from the caller's environment) how many compilers run
+#                  at once, all the cores by default: two Qt builds side by
+#                  side at that many each can fill the machine's memory
 #
 # qt_from_source then makes the prefix CACHE/<platform>/qt6-VERSION-KEY,
 # keyed by the source package's version, the compiler's and QT_OPTIONS (and
@@ -28,7 +37,7 @@
 # standard error, so that a failure's reason reaches the log.
 
 qt_from_source() {
-  local root versions qt_version compiler_version key upstream prefix stamp start earlier
+  local root versions qt_version compiler_version key upstream prefix stamp start earlier patches_digest=
   root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   mkdir -p "$QT_CACHE"
 
@@ -48,8 +57,14 @@ qt_from_source() {
   compiler_version=$(sed -n 2p <<<"$versions")
   [[ -n $qt_version && -n $compiler_version ]] || { echo "$QT_NAME: no Qt or no compiler in the root" >&2; return 1; }
 
-  if [[ -n ${QT_PREPARE:-} ]]; then
-    key=$(printf '%s\n' "$qt_version" "$compiler_version" "${QT_OPTIONS[@]}" "$QT_PREPARE" | sha256sum | cut -c1-12)
+  if [[ -n ${QT_PATCHES:-} ]] && compgen -G "$root/$QT_PATCHES/*.patch" >/dev/null; then
+    patches_digest=$(cat "$root/$QT_PATCHES"/*.patch | sha256sum | cut -d' ' -f1)
+  fi
+  # A build without patches or snippet keeps the key it had before either
+  # existed, so that its prefix is still found.
+  if [[ -n ${QT_PREPARE:-} || -n $patches_digest ]]; then
+    key=$(printf '%s\n' "$qt_version" "$compiler_version" "${QT_OPTIONS[@]}" "${QT_PREPARE:-}" $patches_digest |
+      sha256sum | cut -c1-12)
   else
     key=$(printf '%s\n' "$qt_version" "$compiler_version" "${QT_OPTIONS[@]}" | sha256sum | cut -c1-12)
   fi
@@ -72,7 +87,7 @@ qt_from_source() {
   rm -rf "$prefix" "$QT_CACHE/qt-build"
   mkdir -p "$QT_CACHE/qt-build"
   bash "$root/scripts/debian13-run.sh" "$root" ${QT_ENV[@]+"${QT_ENV[@]}"} PREFIX="$prefix" WORK="$QT_CACHE/qt-build" QT_VERSION="$qt_version" \
-    QT_PREPARE="${QT_PREPARE:-}" QT_FINISH="${QT_FINISH:-}" bash -euo pipefail -c '
+    QT_PATCHES="${QT_PATCHES:-}" QT_PREPARE="${QT_PREPARE:-}" QT_FINISH="${QT_FINISH:-}" QT_JOBS="${QT_JOBS:-}" bash -euo pipefail -c '
     cd "$WORK"
     # The source package from the root'"'"'s own archive, through a list of
     # source entries of its own (nothing of the root changes).
@@ -86,10 +101,16 @@ qt_from_source() {
     apt-get "${APT[@]}" -qq update
     apt-get "${APT[@]}" -qq source "qt6-base=$QT_VERSION" >source.log 2>&1 || { cat source.log; exit 1; }
     src=$(find "$WORK" -maxdepth 1 -type d -name "qt6-base-*" | head -n 1)
+    if [ -n "$QT_PATCHES" ]; then
+      for p in /src/"$QT_PATCHES"/*.patch; do
+        [ -e "$p" ] || continue
+        patch -d "$src" -p1 --forward --batch <"$p" >patch.log 2>&1 || { echo "could not apply $p:"; cat patch.log; exit 1; }
+      done
+    fi
     (cd "$src" && eval "$QT_PREPARE")
     cmake -S "$src" -B build -G Ninja -Wno-dev -DCMAKE_INSTALL_PREFIX="$PREFIX" "$@" >configure.log 2>&1 ||
       { tail -n 80 configure.log; exit 1; }
-    cmake --build build -j"$(nproc)" >build.log 2>&1 || { grep -E "error|FAILED" build.log | head -n 40; tail -n 40 build.log; exit 1; }
+    cmake --build build -j"${QT_JOBS:-$(nproc)}" >build.log 2>&1 || { grep -E "error|FAILED" build.log | head -n 40; tail -n 40 build.log; exit 1; }
     cmake --install build >install.log 2>&1 || { tail -n 40 install.log; exit 1; }
     eval "$QT_FINISH"
   ' - "${QT_CONFIGURE[@]}" "${QT_OPTIONS[@]}" >&2 || return 1

@@ -35,6 +35,7 @@ QT_CONFIGURE=(
   -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 )
+QT_PATCHES=scripts/qt-patches/web
 QT_PREPARE=
 QT_FINISH=
 qt_from_source

@@ -34,6 +34,7 @@ QT_CONFIGURE=(
   -DCMAKE_TOOLCHAIN_FILE=/src/cmake/toolchains/x86_64-w64-mingw32.cmake
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 )
+QT_PATCHES=scripts/qt-patches/windows
 QT_PREPARE=
 # The run-time every MinGW program and Qt DLL needs.
 QT_FINISH='
