@@ -6,7 +6,7 @@ set -euo pipefail
 BENCH=$1 CALC=$2 BARE=$3 ERRORBOX=$4 ROUNDS=${5:-15}
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (Debian package xvfb)" >&2; exit 1; }
 WORKDIR=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORKDIR/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORKDIR/display" 2>/dev/null &
 XVFB=$!
 trap 'kill $XVFB 2>/dev/null; rm -rf "$WORKDIR"' EXIT
 for _ in $(seq 100); do [[ -s $WORKDIR/display ]] && break; sleep 0.1; done

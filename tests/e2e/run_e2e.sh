@@ -31,11 +31,10 @@ require_tool import imagemagick
 mkdir -p "$ARTEFACTS"
 make_test_workdir
 
-# An X server on the first free display, which it tells us itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORKDIR/display" 2>"$WORKDIR/xvfb.log" &
-XVFB_PID=$!
-wait_until test -s "$WORKDIR/display" || fail "Xvfb did not start: $(cat "$WORKDIR/xvfb.log")"
-export DISPLAY=:$(head -n1 "$WORKDIR/display")
+# An X server on the first free display, which it tells us itself, kept
+# up between clients (start_xvfb).
+start_xvfb
+export DISPLAY=$XVFB_DISPLAY
 
 # start_as NAME [ARG...]: starts the program copied under NAME (CALC_PID)
 # and waits for its window (WINDOW).

@@ -37,10 +37,8 @@ require_tool wine wine64
 make_test_workdir
 [[ -f $FOLDER/$EXE ]] || cp "$FOLDER/calculatrice.exe" "$FOLDER/$EXE"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORKDIR/display" 2>"$WORKDIR/xvfb.log" &
-XVFB_PID=$!
-wait_until test -s "$WORKDIR/display" || fail "Xvfb did not start: $(cat "$WORKDIR/xvfb.log")"
-export DISPLAY=:$(head -n1 "$WORKDIR/display")
+start_xvfb
+export DISPLAY=$XVFB_DISPLAY
 
 # The program's own folder first: no WINEPATH, so that only what ships with
 # it is loaded.

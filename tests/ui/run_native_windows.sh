@@ -20,15 +20,13 @@ require_tool wine wine64
 [[ -f $PROGRAM ]] || fail "no $PROGRAM"
 
 make_test_workdir
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORKDIR/display" 2>"$WORKDIR/xvfb.log" &
-XVFB_PID=$!
-wait_until test -s "$WORKDIR/display" || fail "Xvfb did not start: $(cat "$WORKDIR/xvfb.log")"
+start_xvfb
 
 # In the work folder: a failing comparison leaves its pictures there, which
 # go to ARTEFACTS (if set).
 # A windowed program's standard output reaches no terminal under Wine: Qt
 # Test writes its report into a file.
-(cd "$WORKDIR" && exec env -u QT_QPA_PLATFORM DISPLAY=":$(head -n1 "$WORKDIR/display")" \
+(cd "$WORKDIR" && exec env -u QT_QPA_PLATFORM DISPLAY="$XVFB_DISPLAY" \
     timeout $((TIME_LIMIT * 2)) wine "$PROGRAM" -o "$(winepath -w "$WORKDIR/report.txt"),txt") >"$WORKDIR/test.log" 2>&1
 code=$?
 if ((code != 0)); then
