@@ -4,8 +4,11 @@
 # ./build.sh test            the contributor's check: installs what is
 #                            missing, builds, runs the whole native ctest suite
 # ./build.sh test all        the whole matrix, as CI runs it: the check, then
-#                            every scripts/ci-*.sh suite (packages, Debian 13,
-#                            other processors, clang, sanitizers, fuzzing)
+#                            the suites of scripts/suites.txt (packages,
+#                            Debian 13, other processors, clang, sanitizers,
+#                            fuzzing, the browser, Windows)
+# ./build.sh test all --list the suites, in order, with what each needs and
+#                            whether this machine can run it
 # ./build.sh package [ARCH]  builds the Debian package into dist/ (ARCH: this
 #                            machine's by default, or arm64 or armhf to
 #                            cross-build; windows: the Windows installer and
@@ -14,35 +17,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
+. scripts/lib.sh
 BUILD=${BUILD_DIR:-$ROOT/build}
 RUN_BUILD=${RUN_BUILD_DIR:-$ROOT/build-run}
 PACKAGE_BUILD=$ROOT/build-package
 RUN_PACKAGES=(scripts/packages-run.txt)
 ALL_PACKAGES=(scripts/packages-run.txt scripts/packages.txt)
-
-# install_missing LIST...: installs the packages of the lists not installed yet.
-install_missing() {
-  local wanted=() missing=() list pkg
-  for list in "$@"; do
-    while read -r pkg; do
-      [[ -z "$pkg" || "$pkg" == \#* ]] || wanted+=("$pkg")
-    done < "$list"
-  done
-  # One look at dpkg's database for them all: the installed ones, by name.
-  local -A installed=()
-  while read -r pkg; do installed[$pkg]=1; done < <(
-    dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${wanted[@]}" 2>/dev/null | awk '$1 == "installed" {print $2}')
-  for pkg in "${wanted[@]}"; do
-    [[ -n ${installed[${pkg%%:*}]:-} ]] || missing+=("$pkg")
-  done
-  if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    local sudo=""
-    [[ $(id -u) -ne 0 ]] && sudo=sudo
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" || { $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"; }
-  fi
-}
 
 configure_and_build() {
   if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
@@ -74,9 +54,8 @@ build_package() {
     checks="nocheck $checks"
   fi
   rm -rf "$PACKAGE_BUILD"
-  mkdir -p "$PACKAGE_BUILD/src" "$ROOT/dist"
-  tar -C "$ROOT" --exclude=./.git --exclude='./build*' --exclude=./dist --exclude=./fuzz/corpus-work -cf - . |
-    tar -C "$PACKAGE_BUILD/src" -xf -
+  mkdir -p "$ROOT/dist"
+  copy_sources "$PACKAGE_BUILD/src"
   (cd "$PACKAGE_BUILD/src" && DEB_BUILD_OPTIONS=$checks dpkg-buildpackage "${options[@]}")
   local version deb
   version=$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -SVersion)
@@ -85,21 +64,34 @@ build_package() {
   echo "dist/$deb"
 }
 
-# The matrix's suites, in the order run: those that need nothing more than
-# the host's packages first, while the foreign packages and the Debian 13
-# roots are made in the background (start_preparing); then the rest. A suite
-# not named here runs last.
-MATRIX_ORDER=(ci-clang-release ci-sanitizers ci-fuzz ci-cross ci-arm64 ci-package ci-package-cross
-  ci-source-package ci-debian13 ci-web ci-windows)
+# The matrix's suites, in the order run (scripts/suites.txt). A script
+# named like a suite but missing from the table, or a row without its
+# script, stops the run: nothing runs that the table does not say.
 matrix_suites() {
-  local suite extra
-  for suite in "${MATRIX_ORDER[@]}"; do
-    if [[ -e scripts/$suite.sh ]]; then echo "$suite"; fi
+  local suite script
+  for script in scripts/ci-*.sh; do
+    suite=$(basename "$script" .sh)
+    [[ -n $(suite_field "$suite" ci) ]] ||
+      { echo "build.sh: $script is not in scripts/suites.txt: add its row there" >&2; return 1; }
   done
-  for extra in scripts/ci-*.sh; do
-    suite=$(basename "$extra" .sh)
-    [[ " ${MATRIX_ORDER[*]} " == *" $suite "* ]] || echo "$suite"
-  done
+  while read -r suite _; do
+    [[ -f scripts/$suite.sh ]] || { echo "build.sh: scripts/suites.txt names $suite, which has no scripts/$suite.sh" >&2; return 1; }
+    echo "$suite"
+  done < <(suite_rows)
+}
+
+# list_suites: the table, with what this machine lacks for each.
+list_suites() {
+  local suites suite host root foreign deb13 ci reason
+  suites=$(matrix_suites) || return 1
+  printf '%-3s %-18s %-14s %-7s %-12s %-6s %-5s %s\n' "" suite host root foreign deb13 ci here
+  local order=0
+  while read -r suite host root foreign deb13 ci; do
+    order=$((order + 1))
+    reason=$(suite_skip_reason "$suite")
+    printf '%-3s %-18s %-14s %-7s %-12s %-6s %-5s %s\n' "$order" "$suite" "$host" "$root" "$foreign" "$deb13" "$ci" \
+      "$([[ -z $reason ]] && echo runs || echo "skipped ($reason)")"
+  done < <(suite_rows)
 }
 
 # The matrix's caches (Debian 13 roots, Qt for Windows, ccache) live in one
@@ -109,7 +101,7 @@ matrix_suites() {
 # Its depend mode hashes the headers the compiler itself lists (-MD, which
 # every build here has) instead of running the preprocessor first: a miss,
 # as on a new machine, then costs no more than the compiler.
-CACHE=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}
+CACHE=$CI_CACHE
 use_ccache() {
   command -v ccache >/dev/null || return 0
   mkdir -p "$CACHE/ccache" 2>/dev/null && [[ -w $CACHE/ccache ]] || return 0
@@ -125,15 +117,14 @@ use_ccache() {
 # suite waits for the steps it needs (wait_for_preparation).
 PREPARE=$BUILD/prepare
 declare -A PREPARED=()
-# The background steps each suite needs.
+# The background steps each suite needs: its Debian 13 root and its
+# foreign package lists (scripts/suites.txt).
 preparation_steps() {
-  case $1 in
-    ci-cross) echo cross-static ;;
-    ci-arm64) echo cross-arm64 ;;
-    ci-package-cross) echo cross-arm64 cross-armhf ;;
-    ci-source-package) echo root-buildd ;;
-    ci-debian13 | ci-web | ci-windows) echo root-ci ;;
-  esac
+  local root foreign list
+  root=$(suite_field "$1" root)
+  foreign=$(suite_field "$1" foreign)
+  [[ $root == - ]] || echo "root-$root"
+  [[ $foreign == - ]] || for list in ${foreign//,/ }; do echo "cross-$list"; done
 }
 # start_preparing SUITE...: starts the steps that these suites need.
 start_preparing() {
@@ -149,13 +140,13 @@ start_preparing() {
   done
   # The foreign architectures are set up for an x86-64 host; the roots are
   # made by root. The suites say so themselves where this is not the case.
-  if [[ $(dpkg --print-architecture 2>/dev/null) == amd64 ]] && ((${#cross[@]})); then
+  if [[ -z $(host_lacks amd64) ]] && ((${#cross[@]})); then
     ( for list in "${cross[@]}"; do
         bash scripts/install-cross.sh "$list" >"$PREPARE/cross-$list.log" 2>&1 &&
           echo ok >"$PREPARE/cross-$list.done" || echo failed >"$PREPARE/cross-$list.done"
       done ) &
   fi
-  if [[ $(id -u) -eq 0 ]]; then
+  if [[ -z $(host_lacks root) ]]; then
     for step in "${roots[@]}"; do
       ( bash scripts/debian13-root.sh "$step" >"$PREPARE/root-$step.log" 2>&1 &&
           echo ok >"$PREPARE/root-$step.done" || echo failed >"$PREPARE/root-$step.done" ) &
@@ -179,10 +170,10 @@ wait_for_preparation() {
 }
 
 # The table of the run's parts and their times, printed at the end whether
-# they passed or not.
+# they passed or not: each part passed, FAILED, or was skipped, with why.
 TIER=
 timings=()
-failed=()
+declare -A results=()
 print_timings() {
   local row name
   ((${#timings[@]})) || return 0
@@ -191,10 +182,32 @@ print_timings() {
   printf '  %-20s %6s  %s\n' part seconds result
   for row in "${timings[@]}"; do
     name=${row%%|*}
-    printf '  %-20s %6s  %s\n' "$name" "${row#*|}" \
-      "$([[ " ${failed[*]} " == *" $name "* ]] && echo FAILED || echo ok)"
+    printf '  %-20s %6s  %s\n' "$name" "${row#*|}" "${results[$name]:-ok}"
   done
   printf '  %-20s %6s\n' "in all" "$SECONDS"
+}
+
+# run_suite SUITE: runs scripts/SUITE.sh and records its result; returns 1
+# when it failed, or was skipped though CI must run it and this is CI.
+run_suite() {
+  local suite=$1 report=$PREPARE/$1.skipped code=0 reason
+  rm -f "$report"
+  CALC_SKIP_REPORT=$report bash "scripts/$suite.sh" || code=$?
+  if ((code == 0)); then
+    return 0
+  elif ((code == SKIPPED)); then
+    reason=$(cat "$report" 2>/dev/null) || true
+    reason=${reason:-no reason given}
+    results[$suite]="skipped ($reason)"
+    if [[ ${CI:-} == true && $(suite_field "$suite" ci) == must && $reason != n/a:* ]]; then
+      results[$suite]="FAILED: skipped ($reason), and CI must run it"
+      echo "build.sh: $suite was skipped ($reason), and CI must run it (scripts/suites.txt)" >&2
+      return 1
+    fi
+    return 0
+  fi
+  results[$suite]=FAILED
+  return 1
 }
 
 # The web build runs in the Debian 13 root (scripts/debian13-run.sh), which
@@ -219,40 +232,47 @@ case "${1:-}" in
     exec "$RUN_BUILD/start/calculatrice"
     ;;
   test)
-    case "${2:-}" in
-      "") TIER=test ;;
-      all) TIER="test all" ;;
-      *) echo "usage: $0 test [all]" >&2; exit 2 ;;
+    case "${2:-} ${3:-}" in
+      " ") TIER=test ;;
+      "all ") TIER="test all" ;;
+      "all --list") list_suites; exit ;;
+      *) echo "usage: $0 test [all [--list]]" >&2; exit 2 ;;
     esac
-    trap print_timings EXIT
-    install_missing "${ALL_PACKAGES[@]}"
     suites=()
     if [[ $TIER == "test all" ]]; then
-      use_ccache
-      for suite in $(matrix_suites); do
+      all_suites=$(matrix_suites) || exit 2
+      for suite in ${CALC_CI_SUITES-}; do
+        [[ $'\n'$all_suites$'\n' == *$'\n'$suite$'\n'* ]] ||
+          { echo "build.sh: CALC_CI_SUITES names $suite, which scripts/suites.txt does not" >&2; exit 2; }
+      done
+      for suite in $all_suites; do
         if [[ -z ${CALC_CI_SUITES+set} || " $CALC_CI_SUITES " == *" $suite "* ]]; then
           suites+=("$suite")
         fi
       done
+    fi
+    trap print_timings EXIT
+    install_missing "${ALL_PACKAGES[@]}"
+    if [[ $TIER == "test all" ]]; then
+      use_ccache
       start_preparing "${suites[@]}"
     fi
     configure_and_build
     timings+=("install and build|$SECONDS")
     status=0
     start=$SECONDS
-    (cd "$BUILD" && ctest --output-on-failure -j"$(nproc)") || { status=1; failed+=(ctest); }
+    (cd "$BUILD" && ctest --output-on-failure -j"$(nproc)") || { status=1; results[ctest]=FAILED; }
     timings+=("ctest|$((SECONDS - start))")
     for suite in "${suites[@]}"; do
       echo "== scripts/$suite.sh"
       start=$SECONDS
       wait_for_preparation "$suite"
-      if bash "scripts/$suite.sh"; then
+      if run_suite "$suite"; then
         # The Debian 13 suite checks the package this one built in Debian 13.
-        [[ $suite == ci-source-package ]] &&
+        [[ $suite == ci-source-package && -z ${results[$suite]:-} ]] &&
           export CALC_DEBIAN13_DEBS=${SOURCE_PACKAGE_BUILD_DIR:-$ROOT/build-source}/first/build
       else
         status=1
-        failed+=("$suite")
       fi
       timings+=("$suite|$((SECONDS - start))")
     done
@@ -273,7 +293,7 @@ case "${1:-}" in
     build_package "${2:-}"
     ;;
   *)
-    echo "usage: $0 run [web]|test [all]|package [ARCH|windows|web]" >&2
+    echo "usage: $0 run [web]|test [all [--list]]|package [ARCH|windows|web]" >&2
     exit 2
     ;;
 esac

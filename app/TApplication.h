@@ -52,7 +52,9 @@ public:
     // Shows a modal box owned by the application. While it is open every
     // visible, enabled window of the program is disabled; afterwards they are
     // enabled again, each gets its focused control back and the window that
-    // was active is activated again. Returns the button pressed.
+    // was active is activated again. Every box has one button, OK, and this
+    // returns QMessageBox::Ok; in a browser it returns at once, the box
+    // still open (modal all the same), since nothing can wait for it there.
     int MessageBox(const QString& text, const QString& title, QMessageBox::Icon icon);
 
     // The error display: ends any pointer grab, then shows the message

@@ -4,4 +4,7 @@
 # compared byte for byte with the x86-64 build. Skipped on an ARM64 machine,
 # where the normal build is the ARM64 build. See scripts/cross-test.sh.
 set -euo pipefail
-exec bash "$(dirname "$0")/cross-test.sh" arm64
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+suite_needs ci-arm64
+exec bash scripts/cross-test.sh arm64

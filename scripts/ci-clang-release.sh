@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${CLANG_BUILD_DIR:-$ROOT/build-clang}
+. scripts/lib.sh
+suite_needs ci-clang-release
 . scripts/non-gui-suite.sh
 
 status=0

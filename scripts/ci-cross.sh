@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 ARCHS=${CALC_CROSS_ARCHS-"armel armhf i386 ppc64el riscv64 s390x"}
 
 . scripts/lib.sh
-amd64_host_only ci-cross "the cross builds are"
+suite_needs ci-cross
 
 start_phases
 # Every cross compiler at once: one apt run.

@@ -18,33 +18,21 @@
 # already (its own run is the Debian 13 run) and where mounting is not
 # allowed (not root).
 #
-#   CALC_DEBIAN13_SUITES   the ci-*.sh run inside (default below)
+#   CALC_DEBIAN13_SUITES   the ci-*.sh run inside (default: those of
+#                          scripts/suites.txt marked for Debian 13)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 WORK=${DEBIAN13_BUILD_DIR:-$ROOT/build-debian13}
-SUITES=${CALC_DEBIAN13_SUITES-"ci-clang-release ci-package ci-sanitizers"}
-
-. /etc/os-release
-if [[ ${ID:-} == debian && ${VERSION_ID:-} == 13 ]]; then
-  echo "ci-debian13: this machine runs Debian 13: its own run is the Debian 13 run; skipped"
-  exit 0
-fi
-if [[ $(id -u) -ne 0 ]]; then
-  echo "ci-debian13: SKIPPED: making and entering the Debian 13 root needs root" >&2
-  exit 0
-fi
-
 . scripts/lib.sh
+suite_needs ci-debian13
+SUITES=${CALC_DEBIAN13_SUITES-$(suite_rows | awk '$5 == "yes" {print $1}' | paste -sd ' ')}
 start_phases
 
 bash scripts/debian13-root.sh >/dev/null
 phase "root"
 
-# The sources as committed or changed in this tree, without its builds.
-mkdir -p "$WORK/src"
-tar -C "$ROOT" --exclude=./.git --exclude=./build --exclude='./build-*' --exclude=./dist --exclude=./fuzz/corpus-work -cf - . |
-  tar -C "$WORK/src" -xf -
+copy_sources "$WORK/src"
 package=()
 version=$(dpkg-parsechangelog -SVersion)
 deb=calculatrice_${version}_amd64.deb

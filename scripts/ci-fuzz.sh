@@ -12,6 +12,8 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-60}
+. scripts/lib.sh
+suite_needs ci-fuzz
 TARGETS=(text_to_number number_to_text engine)
 # The extended type against the x87 needs an x87.
 [[ $(uname -m) == x86_64 ]] && TARGETS+=(extended)

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 ARCHS=${CALC_PACKAGE_ARCHS-"arm64 armhf"}
 
 . scripts/lib.sh
-amd64_host_only ci-package-cross "the cross builds are"
+suite_needs ci-package-cross
 
 start_phases
 status=0
@@ -22,7 +22,7 @@ for arch in $ARCHS; do
   rm -f "$deb"
   if ./build.sh package "$arch" && [[ -f $deb ]]; then
     echo "== lintian $(basename "$deb")"
-    lintian --fail-on error,warning --display-info --pedantic "$deb" || { echo "ci-package-cross: FAILED: lintian on $deb" >&2; status=1; }
+    lintian_strict "$deb" || { echo "ci-package-cross: FAILED: lintian on $deb" >&2; status=1; }
   else
     echo "ci-package-cross: FAILED: no $deb" >&2
     status=1

@@ -13,17 +13,14 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${BUILD_DIR:-$ROOT/build}
 PACKAGE_BUILD=$ROOT/build-package
-sudo=""
-[[ $(id -u) -ne 0 ]] && sudo=sudo
-export DEBIAN_FRONTEND=noninteractive
-APT_GET=($sudo apt-get -o DPkg::Lock::Timeout=900 -y -qq)
+. scripts/lib.sh
+suite_needs ci-package
 
 if [[ -n ${CALC_PACKAGE_DEB:-} ]]; then
   deb=$CALC_PACKAGE_DEB
   # autopkgtest reads the tests from the package's source tree.
   rm -rf "$PACKAGE_BUILD"
-  mkdir -p "$PACKAGE_BUILD/src"
-  tar -C "$ROOT" --exclude=./.git --exclude='./build*' --exclude=./dist -cf - . | tar -C "$PACKAGE_BUILD/src" -xf -
+  copy_sources "$PACKAGE_BUILD/src"
 else
   ./build.sh package
   deb=$ROOT/dist/calculatrice_$(dpkg-parsechangelog -SVersion)_$(dpkg-architecture -qDEB_HOST_ARCH 2>/dev/null).deb
@@ -32,23 +29,22 @@ fi
 echo "ci-package: checking $deb"
 
 echo "== lintian $(basename "$deb")"
-lintian --fail-on error,warning --display-info --pedantic "$deb"
+lintian_strict "$deb"
 
 if dpkg-query -W -f='${Status}' calculatrice 2>/dev/null | grep -q "install ok installed"; then
-  echo "ci-package: SKIPPED the installed-package test: calculatrice is installed on this machine" \
-       "already, and the test would replace and then purge it" >&2
-  exit 0
+  skip_suite ci-package "lintian passed, but calculatrice is installed on this machine already, and the" \
+    "installed-package test would replace and then purge it"
 fi
 
 # What installing adds (the package and any dependency missing here), from
 # apt's own plan, so that only those are purged afterwards.
-mapfile -t added < <("${APT_GET[@]}" -s install "$deb" | awk '/^Inst /{print $2}')
+mapfile -t added < <(apt_get -s install "$deb" | awk '/^Inst /{print $2}')
 purge() {
   echo "== purging ${added[*]}"
-  "${APT_GET[@]}" purge "${added[@]}" >/dev/null
+  apt_get purge "${added[@]}" >/dev/null
 }
 echo "== apt-get install $(basename "$deb") (adds: ${added[*]})"
-"${APT_GET[@]}" install "$deb" >/dev/null
+apt_get install "$deb" >/dev/null
 trap purge EXIT
 
 status=0
@@ -73,11 +69,14 @@ tests/e2e/run_e2e.sh /usr/bin/calculatrice "$BUILD/tests/e2e/artefacts-installed
 # Debian's own tests of the installed package (debian/tests), run by
 # autopkgtest as Debian's CI runs them, on this machine itself (the null
 # runner; see docs/platforms-and-packaging.md), against the package just
-# built. The tests start their own X server.
+# built. The tests start their own X server. autopkgtest's apt and dpkg
+# calls do not wait for another apt, and it gives up when it sees another
+# dpkg at work: it runs holding dpkg's front-end lock, which waits for
+# the one running and keeps the next ones out meanwhile.
 echo "== autopkgtest $(basename "$deb") (debian/tests, null runner)"
 rm -rf "$PACKAGE_BUILD/autopkgtest"
-if $sudo autopkgtest --output-dir "$PACKAGE_BUILD/autopkgtest" "$deb" "$PACKAGE_BUILD/src" -- null \
-     >"$PACKAGE_BUILD/autopkgtest.log" 2>&1; then
+if as_root python3 scripts/with-dpkg-lock.py autopkgtest --output-dir "$PACKAGE_BUILD/autopkgtest" "$deb" \
+     "$PACKAGE_BUILD/src" -- null >"$PACKAGE_BUILD/autopkgtest.log" 2>&1; then
   sed 's/^/autopkgtest: /' "$PACKAGE_BUILD/autopkgtest/summary"
 else
   tail -n 60 "$PACKAGE_BUILD/autopkgtest.log" >&2

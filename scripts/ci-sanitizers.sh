@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${ASAN_BUILD_DIR:-$ROOT/build-asan}
+. scripts/lib.sh
+suite_needs ci-sanitizers
 . scripts/non-gui-suite.sh
 
 REPORTS=$BUILD/sanitizer-reports

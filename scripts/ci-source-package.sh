@@ -20,16 +20,8 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 WORK=${SOURCE_PACKAGE_BUILD_DIR:-$ROOT/build-source}
 
-if [[ $(id -u) -ne 0 ]]; then
-  echo "ci-source-package: SKIPPED: entering the build root needs root" >&2
-  exit 0
-fi
-if ! git rev-parse --git-dir >/dev/null 2>&1; then
-  echo "ci-source-package: SKIPPED: $ROOT is not a git tree; the source package is made from git" >&2
-  exit 0
-fi
-
 . scripts/lib.sh
+suite_needs ci-source-package
 start_phases
 
 # What is left of a previous run: its layers may hold files of any owner.
@@ -37,7 +29,7 @@ rm -rf "$WORK"
 mkdir -p "$WORK/source"
 dsc=$(bash scripts/source-package.sh "$WORK/source" | tail -n 1)
 echo "== lintian $(basename "$dsc")"
-lintian --fail-on error,warning --display-info --pedantic "$dsc"
+lintian_strict "$dsc"
 phase "source package and lintian"
 
 CHROOT=$(bash scripts/debian13-root.sh buildd | tail -n 1)
@@ -67,7 +59,7 @@ mkdir -p "$R/source" "$R/build"
 mount --bind -o ro "$SOURCE" "$R/source"
 mount --bind "$LAYER/build" "$R/build"
 hostname "$HOST"
-env=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent)
+env=(PATH="$ROOT_PATH" HOME=/nonexistent)
 if [[ $VARY == 1 ]]; then
   # Only in this layer: faketime, and a French locale to build in.
   chroot "$R" sh -c 'dpkg -i /var/cache/calculatrice-tools/*.deb >/dev/null && localedef -i fr_FR -f UTF-8 fr_FR.UTF-8'
@@ -118,7 +110,7 @@ for deb in "${debs[@]}"; do
     if ! command -v diffoscope >/dev/null; then
       # Only its minimal form, without recommended packages (which would
       # bring hundreds).
-      apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends diffoscope-minimal >/dev/null ||
+      apt_get install --no-install-recommends diffoscope-minimal >/dev/null ||
         echo "ci-source-package: diffoscope could not be installed" >&2
     fi
     # diffoscope's exit code is 1 when it finds a difference: known already.

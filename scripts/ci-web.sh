@@ -25,14 +25,10 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 HOST=${BUILD_DIR:-$ROOT/build}
 BUILD=$ROOT/build-web
-VERSION=$(sed -n 's/^project(Calculatrice VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-
 . scripts/lib.sh
-amd64_host_only ci-web "the web build is"
-if [[ $(id -u) -ne 0 ]]; then
-  echo "ci-web: SKIPPED: the web build is made in the Debian 13 root, which needs root" >&2
-  exit 0
-fi
+VERSION=$(project_version)
+
+suite_needs ci-web
 
 start_phases
 status=0

@@ -33,15 +33,11 @@ LEAN=${WINDOWS_LEAN_BUILD_DIR:-$ROOT/build-windows-lean}
 BUILD=$ROOT/build-windows
 WORK=$BUILD/ci
 HOST=${BUILD_DIR:-$ROOT/build}
-VERSION=$(sed -n 's/^project(Calculatrice VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+. scripts/lib.sh
+VERSION=$(project_version)
 PACKAGE=calculatrice-$VERSION-windows-x64
 
-. scripts/lib.sh
-amd64_host_only ci-windows "the Windows build is"
-if [[ $(id -u) -ne 0 ]]; then
-  echo "ci-windows: SKIPPED: the build with the window is made in the Debian 13 root, which needs root" >&2
-  exit 0
-fi
+suite_needs ci-windows
 
 start_phases
 status=0

@@ -37,12 +37,11 @@ CROSS=${CROSS_BUILD_DIR:-$ROOT/build-$ARCH}
 HOST=${BUILD_DIR:-$ROOT/build}
 NAME=cross-$ARCH
 
-if [[ $(dpkg --print-architecture 2>/dev/null) == "$ARCH" ]]; then
-  echo "$NAME: this machine is $ARCH: the normal build and its tests already cover it; skipped"
-  exit 0
-fi
 . scripts/lib.sh
-amd64_host_only "$NAME" "the cross build is"
+if [[ $(dpkg --print-architecture 2>/dev/null) == "$ARCH" ]]; then
+  skip_suite "$NAME" "n/a: this machine is $ARCH: the normal build and its tests already cover it"
+fi
+[[ -z $(host_lacks amd64) ]] || skip_suite "$NAME" "$(host_lacks amd64)"
 
 start_phases
 

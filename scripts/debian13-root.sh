@@ -22,24 +22,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
+. scripts/lib.sh
 KIND=${1:-ci}
-CACHE=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}
+CACHE=$CI_CACHE
 MAX_AGE_DAYS=${CALC_DEBIAN13_MAX_AGE_DAYS:-7}
 SUITE=trixie
-sudo=""
-[[ $(id -u) -ne 0 ]] && sudo=sudo
 
 case $KIND in
   ci)
     CHROOT=$CACHE/debian13
     # What the root holds beyond the variant: the lists' packages.
-    packages=()
     lists=(scripts/packages-run.txt scripts/packages.txt scripts/packages-windows.txt scripts/packages-web.txt)
-    for list in "${lists[@]}"; do
-      while read -r pkg; do
-        [[ -z "$pkg" || "$pkg" == \#* ]] || packages+=("$pkg")
-      done <"$ROOT/$list"
-    done
+    mapfile -t packages < <(list_packages "${lists[@]}")
     include=$(IFS=,; echo "${packages[*]}")
     options=(--variant=apt --include="$include")
     # The root answers to one set of packages.
@@ -77,11 +71,7 @@ if [[ -f $STAMP ]] && [[ -z $(find "$STAMP" -mtime "+$MAX_AGE_DAYS" -print) ]] &
   exit 0
 fi
 
-export DEBIAN_FRONTEND=noninteractive
-if ! command -v mmdebstrap >/dev/null; then
-  $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq mmdebstrap >/dev/null ||
-    { $sudo apt-get update -qq && $sudo apt-get install -y -qq mmdebstrap >/dev/null; }
-fi
+command -v mmdebstrap >/dev/null || { apt_get install mmdebstrap >/dev/null || { apt_get update && apt_get install mmdebstrap >/dev/null; }; }
 
 # The Debian archive this machine's apt uses: the repository of its main suite
 # and, when it has one, of its security suite.
@@ -93,14 +83,14 @@ sources=("deb $main_uri $SUITE main" "deb $main_uri $SUITE-updates main")
 [[ -n $security_uri ]] && sources+=("deb $security_uri $SUITE-security main")
 
 echo "debian13-root: making $CHROOT with mmdebstrap ($what)" >&2
-$sudo rm -rf "$CHROOT.new"
-$sudo mkdir -p "$CACHE"
+as_root rm -rf "$CHROOT.new"
+as_root mkdir -p "$CACHE"
 # dpkg without its syncs while the root is made: a root that did not finish
 # has no stamp and is made again, so nothing is lost by it.
-$sudo mmdebstrap --quiet "${options[@]}" --dpkgopt=force-unsafe-io --dpkgopt=path-exclude=/usr/share/doc/* \
+as_root mmdebstrap --quiet "${options[@]}" --dpkgopt=force-unsafe-io --dpkgopt=path-exclude=/usr/share/doc/* \
   --dpkgopt=path-include=/usr/share/doc/*/copyright \
   "$SUITE" "$CHROOT.new" "${sources[@]}" >&2
-echo "$key" | $sudo tee "$CHROOT.new/.calculatrice-root-made" >/dev/null
-$sudo rm -rf "$CHROOT"
-$sudo mv "$CHROOT.new" "$CHROOT"
+echo "$key" | as_root tee "$CHROOT.new/.calculatrice-root-made" >/dev/null
+as_root rm -rf "$CHROOT"
+as_root mv "$CHROOT.new" "$CHROOT"
 echo "$CHROOT"

@@ -15,27 +15,34 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SRC=$(realpath "${1:?usage: $0 SRC [VAR=VALUE...] COMMAND [ARG...]}")
 shift
-CACHE=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}
-ENVIRONMENT=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8
-  CI="${CI:-}" CALC_CI_CACHE="$CACHE" DEBIAN_FRONTEND=noninteractive)
+. scripts/lib.sh
+CACHE=$CI_CACHE
+# What the root's own system needs, and what the command is told from
+# here: a command run on a Debian 13 machine itself keeps this machine's
+# PATH, HOME and LANG and is told the rest.
+SYSTEM_ENVIRONMENT=(PATH="$ROOT_PATH" HOME=/root LANG=C.UTF-8)
+PASSED_ENVIRONMENT=(CI="${CI:-}" CALC_CI_CACHE="$CACHE" DEBIAN_FRONTEND=noninteractive)
+# The folders of the cache that builds in the root keep, mounted at the
+# same paths inside: the compiler cache, Qt for Windows, Qt for WebAssembly.
+KEPT_CACHES=(ccache windows web)
 
 . /etc/os-release
 if [[ ${ID:-} == debian && ${VERSION_ID:-} == 13 ]]; then
   cd "$SRC"
-  exec env "${ENVIRONMENT[@]:3}" "$@"
+  exec env "${PASSED_ENVIRONMENT[@]}" "$@"
 fi
-if [[ $(id -u) -ne 0 ]]; then
-  echo "debian13-run: making and entering the Debian 13 root needs root" >&2
-  exit 77
+if [[ -n $(host_lacks root) ]]; then
+  echo "debian13-run: making and entering the Debian 13 root $(host_lacks root)" >&2
+  exit $SKIPPED
 fi
 CHROOT=$(bash scripts/debian13-root.sh | tail -n 1)
-mkdir -p "$CACHE/ccache" "$CACHE/windows" "$CACHE/web"
+for kept in "${KEPT_CACHES[@]}"; do mkdir -p "$CACHE/$kept"; done
 
 # The script inside is an argument, not the standard input, which stays the
 # command's: a command in the root reads what the caller gives it.
 read -r -d '' INSIDE <<'INSIDE' || true
-CHROOT=$1 SRC=$2 CACHE=$3
-shift 3
+CHROOT=$1 SRC=$2 CACHE=$3 KEPT_CACHES=$4
+shift 4
 environment=()
 while [[ $1 != -- ]]; do environment+=("$1"); shift; done
 shift
@@ -43,7 +50,7 @@ shift
 mount_system_folders "$CHROOT"
 mkdir -p "$CHROOT/src"
 mount --bind "$SRC" "$CHROOT/src"
-for kept in ccache windows web; do
+for kept in $KEPT_CACHES; do
   mkdir -p "$CHROOT$CACHE/$kept"
   mount --bind "$CACHE/$kept" "$CHROOT$CACHE/$kept"
 done
@@ -52,4 +59,4 @@ cp -L /etc/resolv.conf "$CHROOT/etc/resolv.conf" 2>/dev/null || true
 exec chroot "$CHROOT" /usr/bin/env -i "${environment[@]}" bash -c 'cd /src && exec env "$@"' - "$@"
 INSIDE
 exec unshare --mount --pid --fork --propagation private bash -euo pipefail -c "$INSIDE" - "$CHROOT" "$SRC" "$CACHE" \
-  "${ENVIRONMENT[@]}" -- "$@"
+  "${KEPT_CACHES[*]}" "${SYSTEM_ENVIRONMENT[@]}" "${PASSED_ENVIRONMENT[@]}" -- "$@"

@@ -13,25 +13,20 @@ cd "$(dirname "$0")/.."
 ARCH=${1:?usage: $0 ARCH|static}
 LIST=scripts/packages-cross-$ARCH.txt
 [[ -f $LIST ]] || { echo "install-cross: no package list $LIST" >&2; exit 2; }
-sudo=""
-[[ $(id -u) -ne 0 ]] && sudo=sudo
-apt=($sudo apt-get -o DPkg::Lock::Timeout=900 -y -qq --no-install-recommends)
-export DEBIAN_FRONTEND=noninteractive
+. scripts/lib.sh
+apt=(apt_get --no-install-recommends)
 # Only a list naming packages of the architecture (pkg:ARCH) needs it in dpkg.
 if grep -q ":$ARCH\$" "$LIST" && ! dpkg --print-foreign-architectures | grep -qx "$ARCH"; then
   echo "install-cross: adding the $ARCH architecture to dpkg"
-  $sudo dpkg --add-architecture "$ARCH"
-  $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+  # Beside another apt's run, as apt itself would: under dpkg's lock.
+  as_root python3 scripts/with-dpkg-lock.py dpkg --add-architecture "$ARCH"
+  apt_get update
 fi
-missing=()
-while read -r pkg; do
-  [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done <"$LIST"
+mapfile -t missing < <(missing_packages "$LIST")
 ((${#missing[@]})) || exit 0
 echo "install-cross: installing ${missing[*]}"
 plan=$("${apt[@]}" -s install "${missing[@]}" 2>&1) ||
-  { $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq && plan=$("${apt[@]}" -s install "${missing[@]}" 2>&1); } ||
+  { apt_get update && plan=$("${apt[@]}" -s install "${missing[@]}" 2>&1); } ||
   { echo "$plan" >&2; exit 1; }
 if grep -q '^Remv' <<<"$plan"; then
   echo "install-cross: installing the $ARCH packages would remove these, refused:" >&2

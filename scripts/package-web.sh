@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-VERSION=$(sed -n 's/^project(Calculatrice VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+. scripts/lib.sh
+VERSION=$(project_version)
 ZIP=dist/calculatrice-$VERSION-web.zip
 
 bash scripts/web-build.sh calculatrice >/dev/null

@@ -22,7 +22,8 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=$ROOT/build-windows
 STAGE=$BUILD/package/Calculatrice
-VERSION=$(sed -n 's/^project(Calculatrice VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+. scripts/lib.sh
+VERSION=$(project_version)
 NAME=calculatrice-$VERSION-windows-x64
 OBJDUMP=x86_64-w64-mingw32-objdump
 STRIP=x86_64-w64-mingw32-strip

@@ -17,9 +17,6 @@
 #                  applied to the unpacked source in the order of their
 #                  names (patch -p1), each with its reason at its head;
 #                  their text is part of the key; may be unset or hold none
-#   QT_PREPARE     a shell snippet run in the unpacked source before
-#                  configure, after the patches, part of the key; may be
-#                  empty
 #   QT_FINISH      a shell snippet run in the root after the install, with
 #                  PREFIX set; may be empty
 #   QT_ENV         (array, may be unset) VAR=VALUE words for the commands
@@ -31,10 +28,12 @@
 #
 # qt_from_source then makes the prefix CACHE/<platform>/qt6-VERSION-KEY,
 # keyed by the source package's version, the compiler's and QT_OPTIONS (and
-# QT_PREPARE when it is not empty), or reuses it; a prefix without its stamp
+# the patches' text when there are any), or reuses it; a prefix without its stamp
 # (a build that stopped half-way) is made again, never used. It prints the
 # prefix's path on its last line; everything the build says goes to the
 # standard error, so that a failure's reason reaches the log.
+
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 qt_from_source() {
   local root versions qt_version compiler_version key upstream prefix stamp start earlier patches_digest=
@@ -44,13 +43,8 @@ qt_from_source() {
   # The root's compiler for that platform, and the version of its Qt: the
   # source built must be the version of the build tools (moc, rcc, uic).
   versions=$(bash "$root/scripts/debian13-run.sh" "$root" ${QT_ENV[@]+"${QT_ENV[@]}"} QT_PACKAGES="$QT_PACKAGES" QT_COMPILER="$QT_COMPILER" bash -c '
-    grep -hv "^#" "$QT_PACKAGES" | while read -r p; do
-      [ -z "$p" ] || dpkg-query -W -f="\${Status}\n" "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
-    done >/tmp/missing
-    if [ -s /tmp/missing ]; then
-      apt="apt-get -o DPkg::Lock::Timeout=900 -y -qq --no-install-recommends"
-      xargs $apt install </tmp/missing >/dev/null 2>&1 || { $apt update >/dev/null && xargs $apt install </tmp/missing >/dev/null; }
-    fi
+    . scripts/lib.sh
+    install_missing --no-install-recommends "$QT_PACKAGES" >&2
     dpkg-query -W -f="\${Version}\n" qt6-base-dev
     eval "$QT_COMPILER"')
   qt_version=$(sed -n 1p <<<"$versions")
@@ -60,10 +54,10 @@ qt_from_source() {
   if [[ -n ${QT_PATCHES:-} ]] && compgen -G "$root/$QT_PATCHES/*.patch" >/dev/null; then
     patches_digest=$(cat "$root/$QT_PATCHES"/*.patch | sha256sum | cut -d' ' -f1)
   fi
-  # A build without patches or snippet keeps the key it had before either
-  # existed, so that its prefix is still found.
-  if [[ -n ${QT_PREPARE:-} || -n $patches_digest ]]; then
-    key=$(printf '%s\n' "$qt_version" "$compiler_version" "${QT_OPTIONS[@]}" "${QT_PREPARE:-}" $patches_digest |
+  # A build without patches keeps the key it had before patches existed,
+  # so that its prefix is still found.
+  if [[ -n $patches_digest ]]; then
+    key=$(printf '%s\n' "$qt_version" "$compiler_version" "${QT_OPTIONS[@]}" "$patches_digest" |
       sha256sum | cut -c1-12)
   else
     key=$(printf '%s\n' "$qt_version" "$compiler_version" "${QT_OPTIONS[@]}" | sha256sum | cut -c1-12)
@@ -87,7 +81,7 @@ qt_from_source() {
   rm -rf "$prefix" "$QT_CACHE/qt-build"
   mkdir -p "$QT_CACHE/qt-build"
   bash "$root/scripts/debian13-run.sh" "$root" ${QT_ENV[@]+"${QT_ENV[@]}"} PREFIX="$prefix" WORK="$QT_CACHE/qt-build" QT_VERSION="$qt_version" \
-    QT_PATCHES="${QT_PATCHES:-}" QT_PREPARE="${QT_PREPARE:-}" QT_FINISH="${QT_FINISH:-}" QT_JOBS="${QT_JOBS:-}" bash -euo pipefail -c '
+    QT_PATCHES="${QT_PATCHES:-}" QT_FINISH="${QT_FINISH:-}" QT_JOBS="${QT_JOBS:-}" bash -euo pipefail -c '
     cd "$WORK"
     # The source package from the root'"'"'s own archive, through a list of
     # source entries of its own (nothing of the root changes).
@@ -107,7 +101,6 @@ qt_from_source() {
         patch -d "$src" -p1 --forward --batch <"$p" >patch.log 2>&1 || { echo "could not apply $p:"; cat patch.log; exit 1; }
       done
     fi
-    (cd "$src" && eval "$QT_PREPARE")
     cmake -S "$src" -B build -G Ninja -Wno-dev -DCMAKE_INSTALL_PREFIX="$PREFIX" "$@" >configure.log 2>&1 ||
       { tail -n 80 configure.log; exit 1; }
     cmake --build build -j"${QT_JOBS:-$(nproc)}" >build.log 2>&1 || { grep -E "error|FAILED" build.log | head -n 40; tail -n 40 build.log; exit 1; }

@@ -21,8 +21,9 @@ if [[ $# -gt 0 && $1 != -- ]]; then DIR=$1; shift; fi
 [[ ${1:-} == -- ]] && shift
 COMMAND=("$@")
 ((${#COMMAND[@]})) || COMMAND=(bash .ci/run)
-if [[ $(id -u) -ne 0 ]]; then
-  echo "time-on-new-system: making and entering the system needs root" >&2
+. scripts/lib.sh
+if [[ -n $(host_lacks root) ]]; then
+  echo "time-on-new-system: making and entering the system $(host_lacks root)" >&2
   exit 1
 fi
 SYSTEM=$DIR/root
@@ -59,7 +60,7 @@ mount --bind "$SYSTEM" "$SYSTEM"
 . scripts/lib.sh
 mount_system_folders "$SYSTEM"
 cp -L /etc/resolv.conf "$SYSTEM/etc/resolv.conf" 2>/dev/null || true
-exec chroot "$SYSTEM" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+exec chroot "$SYSTEM" /usr/bin/env -i PATH="$ROOT_PATH" \
   HOME=/root LANG=C.UTF-8 TERM=dumb CI=true bash -c 'cd /root/calculatrice && exec "$@"' - "$@" </dev/null
 INSIDE
 elapsed=$((SECONDS - start))

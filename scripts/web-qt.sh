@@ -20,7 +20,7 @@ cd "$(dirname "$0")/.."
 . scripts/qt-from-source.sh
 
 QT_NAME=web-qt
-QT_CACHE=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}/web
+QT_CACHE=$CI_CACHE/web
 QT_PACKAGES=scripts/packages-web.txt
 QT_COMPILER='emcc -dumpversion'
 QT_OPTIONS=(
@@ -36,6 +36,5 @@ QT_CONFIGURE=(
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 )
 QT_PATCHES=scripts/qt-patches/web
-QT_PREPARE=
 QT_FINISH=
 qt_from_source

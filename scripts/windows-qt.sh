@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 . scripts/qt-from-source.sh
 
 QT_NAME=windows-qt
-QT_CACHE=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}/windows
+QT_CACHE=$CI_CACHE/windows
 QT_PACKAGES=scripts/packages-windows.txt
 QT_COMPILER='x86_64-w64-mingw32-g++-posix -dumpfullversion'
 QT_OPTIONS=(
@@ -35,7 +35,6 @@ QT_CONFIGURE=(
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 )
 QT_PATCHES=scripts/qt-patches/windows
-QT_PREPARE=
 # The run-time every MinGW program and Qt DLL needs.
 QT_FINISH='
   for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
