@@ -31,9 +31,15 @@ as_root() {
   if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
 }
 # apt_get ARG...: apt-get as root, answering nothing, waiting for dpkg's
-# lock when another program holds it (unattended upgrades, another apt).
+# lock when another program holds it (unattended upgrades, another apt):
+# through with-dpkg-lock.py, whose wait no apt started meanwhile overtakes,
+# or, before python3 is installed, apt's own wait.
 apt_get() {
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 -y -qq "$@"
+  if command -v python3 >/dev/null; then
+    as_root env DEBIAN_FRONTEND=noninteractive python3 "$LIB_DIR/with-dpkg-lock.py" apt-get -y -qq "$@"
+  else
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 -y -qq "$@"
+  fi
 }
 
 # list_packages LIST...: the packages the lists name, one a line (a list
