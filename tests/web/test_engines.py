@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import network_trap  # noqa: E402
 import webdriver_bidi  # noqa: E402
 import webdriver_http  # noqa: E402
-from webdriver_common import Timeout, deadline  # noqa: E402
+from webdriver_common import Timeout  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 _spec = importlib.util.spec_from_file_location('serve_web', os.path.join(ROOT, 'scripts', 'serve-web.py'))
@@ -100,15 +100,39 @@ def wait_said(browser, text, live='annonce'):
     browser.wait_until('%s === %s' % (region(live), json.dumps(text)), 60, '« %s » in #%s' % (text, live))
 
 
+# What the page shows when it does not start, for the failure's message.
+PAGE_STATE = ("({message: document.getElementById('message').hidden ? null : "
+              "document.getElementById('message').textContent, windows: %s, "
+              "worker: !!(navigator.serviceWorker && navigator.serviceWorker.controller)})" % WINDOW_CAPTIONS)
+
+
 def wait_for_keys(browser):
-    browser.wait_until(FIRST_FRAME, 120, 'the first frame of the window')
-    return browser.wait_until(KEY_CENTRES, 60, 'the keys by their names')
+    try:
+        browser.wait_until(FIRST_FRAME, 120, 'the first frame of the window')
+        return browser.wait_until(KEY_CENTRES, 60, 'the keys by their names')
+    except Timeout as error:
+        raise Timeout('%s; the page shows %s' % (error, json.dumps(browser.evaluate(PAGE_STATE), ensure_ascii=False)))
+
+
+# What input reaches the page from now on (pointer events composed out of
+# Qt's shadow root): events by type, pointer events with their kind.
+RECORD_INPUT = """(() => { window.calcSeen = [];
+    for (const type of ['touchstart', 'pointerdown', 'mousedown'])
+        document.addEventListener(type, e => window.calcSeen.push(type + (e.pointerType ? ':' + e.pointerType : '')),
+                                  true);
+    return 1; })()"""
+SEEN_INPUT = "window.calcSeen.length ? window.calcSeen : null"
 
 
 def click_keys(browser, centres, keys, tap=False):
     for key in keys:
         x, y = centres[CAPTIONS[key]]
         (browser.tap if tap else browser.click)(x, y)
+
+
+def needs_pointer(s):
+    if s.no_pointer:
+        raise Skip(s.no_pointer)
 
 
 def foreign(urls, origin):
@@ -135,6 +159,9 @@ class Session:
         self.site = Site(site_folder)
         self.browser = ENGINES[engine]('fr-FR', proxy=trap.address)
         self.centres = None
+        # Why the pointer cannot be used, when the driver's clicks reach
+        # nothing: the checks that click are skipped for it.
+        self.no_pointer = None
 
     def close(self):
         self.browser.close()
@@ -172,6 +199,15 @@ def page(s):
 
 @check('7 + 5 = reads 12, by mouse')
 def mouse(s):
+    b = s.browser
+    b.evaluate(RECORD_INPUT)
+    x, y = s.centres['Effacer']
+    b.click(x, y)
+    try:
+        b.wait_until(SEEN_INPUT, 30, 'the click to reach the page')
+    except Timeout:
+        s.no_pointer = 'the driver takes pointer actions, but nothing reaches the page'
+        raise Skip(s.no_pointer)
     click_keys(s.browser, s.centres, 'C7+5=')
     wait_said(s.browser, '12')
     click_keys(s.browser, s.centres, '=')
@@ -180,6 +216,7 @@ def mouse(s):
 
 @check('1 / 4 = reads 0,25 in French')
 def separator_fr(s):
+    needs_pointer(s)
     language = s.browser.evaluate('navigator.language')
     if not language.startswith('fr'):
         raise Skip('the browser was started in French but says navigator.language = %s' % language)
@@ -189,6 +226,7 @@ def separator_fr(s):
 
 @check('5 / 0 0 = opens the division box captioned "calculatrice"; Enter closes it')
 def error_box(s):
+    needs_pointer(s)
     b = s.browser
     click_keys(b, s.centres, 'C5/00=')
     wait_said(b, 'Division par zéro en virgule flottante.', 'alerte')
@@ -227,27 +265,31 @@ def keyboard(s):
 
 @check('7 + 5 = reads 12, by taps of a finger')
 def touch(s):
+    needs_pointer(s)
     b = s.browser
     s.centres = wait_for_keys(b)
-    # Counts the touches that reach the page, so that a driver that sends
-    # none is told from a page that ignores them.
-    b.evaluate("""(() => { window.calcTouches = 0;
-        const count = e => { if (e.type === 'touchstart' || e.pointerType === 'touch') window.calcTouches++; };
-        document.addEventListener('touchstart', count, true);
-        document.addEventListener('pointerdown', count, true); return 1; })()""")
+    # Records what reaches the page, so that a driver that sends no touch
+    # is told from a page that ignores one.
+    b.evaluate(RECORD_INPUT)
     x, y = s.centres['Effacer']
     try:
         b.tap(x, y)
     except RuntimeError as error:
         raise Skip('the driver refuses a touch: %s' % error)
-    if not b.evaluate('window.calcTouches'):
-        raise Skip('the driver accepts a touch but the page receives no touch or touch pointer event')
+    try:
+        seen = b.wait_until(SEEN_INPUT, 30, 'the tap to reach the page')
+    except Timeout:
+        seen = []
+    if not any(kind in ('touchstart', 'pointerdown:touch') for kind in seen):
+        raise Skip('the driver takes a touch action, but the page gets %s and no touch event'
+                   % (', '.join(seen) or 'nothing'))
     click_keys(b, s.centres, '7+5=', tap=True)
     wait_said(b, '12')
 
 
 @check('after one visit the page opens and works with the site gone')
 def offline(s):
+    needs_pointer(s)
     b = s.browser
     b.wait_until("navigator.serviceWorker.controller !== null && "
                  "caches.keys().then(k => k.some(n => n.startsWith('calculatrice-')))",
@@ -262,7 +304,9 @@ def offline(s):
     assert not errors, errors
 
 
-def separator_en(engine, site_folder, trap):
+def separator_en(engine, site_folder, trap, no_pointer):
+    if no_pointer:
+        raise Skip(no_pointer)
     site = Site(site_folder)
     try:
         with ENGINES[engine]('en-US', proxy=trap.address) as b:
@@ -317,7 +361,7 @@ def main():
                         break
             finally:
                 session.close()
-            run(engine, '1 / 4 = reads 0.25 in English', separator_en, engine, folder, trap)
+            run(engine, '1 / 4 = reads 0.25 in English', separator_en, engine, folder, trap, session.no_pointer)
             run(engine, 'the browser asked nothing of any host but 127.0.0.1', nothing_beyond, trap)
             trap.forget()
     finally:

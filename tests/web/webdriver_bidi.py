@@ -98,7 +98,7 @@ QUIET_PREFS = {
 
 
 def firefox_version(binary):
-    out = subprocess.run([binary, '--version'], capture_output=True, text=True, timeout=60 * 1).stdout
+    out = subprocess.run([binary, '--version'], capture_output=True, text=True, timeout=60).stdout
     return out.strip()
 
 

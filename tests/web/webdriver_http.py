@@ -102,7 +102,8 @@ class WebDriverHTTP:
     (host:port) takes every request that is not for 127.0.0.1."""
 
     name = None
-    package = None
+    title = None     # the engine, as its version line names it
+    library = None   # the package of the engine, whose version is the engine's
     driver = None
     needs_x = False
 
@@ -113,7 +114,7 @@ class WebDriverHTTP:
         return {}
 
     def __init__(self, language='fr-FR', width=800, height=600, proxy=None):
-        self.version = '%s %s' % (self.package, package_version(self.package))
+        self.version = '%s %s' % (self.title, package_version(self.library))
         self.home = tempfile.mkdtemp(prefix='calc-%s-' % self.name)
         self.log = open(os.path.join(self.home, 'browser.log'), 'w+')
         self.process = None
@@ -296,7 +297,8 @@ def _proxy(proxy):
 
 class WebKitGTK(WebDriverHTTP):
     name = 'webkitgtk'
-    package = 'webkit2gtk-driver'
+    title = 'WebKitGTK (MiniBrowser, WebKitWebDriver)'
+    library = 'libwebkit2gtk-4.1-0'
     driver = 'WebKitWebDriver'
     needs_x = True
 
@@ -312,7 +314,8 @@ class WebKitGTK(WebDriverHTTP):
 
 class WPE(WebDriverHTTP):
     name = 'wpe'
-    package = 'wpewebkit-driver'
+    title = 'WPE WebKit (cog, WPEWebDriver)'
+    library = 'libwpewebkit-1.1-0'
     driver = 'WPEWebDriver'
 
     def environment(self):
