@@ -21,6 +21,7 @@ with the reason printed. Prints one line a check and
 import importlib.util
 import json
 import os
+import signal
 import sys
 import threading
 import traceback
@@ -344,6 +345,9 @@ def main():
             return False
         return True
 
+    # A leg that is stopped still ends the browsers, drivers and X servers
+    # (the finally clauses): SIGTERM becomes an exit.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     trap = network_trap.NetworkTrap()
     try:
         for engine in engines:
