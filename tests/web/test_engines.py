@@ -18,11 +18,14 @@ an engine or its driver cannot make (no touch, no language) is skipped
 with the reason printed. Prints one line a check and
 "N passed, N failed, N skipped"."""
 
+import glob
 import importlib.util
 import json
 import os
+import shutil
 import signal
 import sys
+import tempfile
 import threading
 import traceback
 
@@ -32,7 +35,8 @@ import webdriver_bidi  # noqa: E402
 import webdriver_http  # noqa: E402
 from webdriver_common import Timeout  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
 _spec = importlib.util.spec_from_file_location('serve_web', os.path.join(ROOT, 'scripts', 'serve-web.py'))
 serve_web = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(serve_web)
@@ -74,6 +78,26 @@ FIRST_FRAME = "(performance.getEntriesByName('qt-first-frame')[0] || {}).startTi
 
 class Skip(Exception):
     """A check the engine or its driver cannot make; the reason is printed."""
+
+
+def watched_copy(folder):
+    """A copy of the site whose first script, qtloader.js, starts with
+    console-watch.js, for the engines whose driver cannot read the
+    console. The file keeps its name, so the service worker keeps it as
+    it keeps the others; a precompressed twin would be served instead of
+    it, and is left out."""
+    copy = os.path.join(tempfile.mkdtemp(prefix='calc-watched-site-'), 'site')
+    shutil.copytree(folder, copy)
+    loader = os.path.join(copy, 'qtloader.js')
+    for twin in glob.glob(loader + '.*'):
+        os.remove(twin)
+    with open(os.path.join(HERE, 'console-watch.js')) as f:
+        watcher = f.read()
+    with open(loader) as f:
+        text = f.read()
+    with open(loader, 'w') as f:
+        f.write(watcher + '\n' + text)
+    return copy
 
 
 class Site:
@@ -349,10 +373,15 @@ def main():
     # (the finally clauses): SIGTERM becomes an exit.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     trap = network_trap.NetworkTrap()
+    watched = None
     try:
         for engine in engines:
+            site = folder
+            if not ENGINES[engine].reads_console:
+                watched = watched or watched_copy(folder)
+                site = watched
             try:
-                session = Session(engine, folder, trap)
+                session = Session(engine, site, trap)
             except Exception as error:
                 print('FAILED  [%s] the browser starts: %s' % (engine, error), flush=True)
                 traceback.print_exc()
@@ -361,15 +390,19 @@ def main():
             print('%s: %s' % (engine, session.browser.version), flush=True)
             try:
                 for name, function in CHECKS:
-                    if not run(engine, name, function, session) and function is page:
-                        break
+                    if not run(engine, name, function, session):
+                        print('-- what %s printed, its end:\n%s\n--' % (engine, session.browser.log_tail()), flush=True)
+                        if function is page:
+                            break
             finally:
                 session.close()
-            run(engine, '1 / 4 = reads 0.25 in English', separator_en, engine, folder, trap, session.no_pointer)
+            run(engine, '1 / 4 = reads 0.25 in English', separator_en, engine, site, trap, session.no_pointer)
             run(engine, 'the browser asked nothing of any host but 127.0.0.1', nothing_beyond, trap)
             trap.forget()
     finally:
         trap.stop()
+        if watched:
+            shutil.rmtree(os.path.dirname(watched), ignore_errors=True)
     print('engines: %(passed)d passed, %(failed)d failed, %(skipped)d skipped' % counts)
     return 1 if counts['failed'] else 0
 

@@ -108,6 +108,7 @@ class Firefox:
     takes every request that is not for 127.0.0.1."""
 
     name = 'firefox'
+    reads_console = True  # its log events
 
     def __init__(self, language='fr-FR', width=800, height=600, proxy=None):
         self.binary = shutil.which('firefox-esr') or shutil.which('firefox') or '/usr/bin/firefox-esr'
@@ -190,6 +191,15 @@ class Firefox:
             pass
         self.log.close()
         shutil.rmtree(self.home, ignore_errors=True)
+
+    def log_tail(self, size=3000):
+        """The end of what the browser and its driver printed, for a failure's report."""
+        try:
+            self.log.flush()
+            with open(self.log.name, errors='replace') as f:
+                return f.read()[-size:]
+        except (OSError, ValueError):
+            return ''
 
     def __enter__(self):
         return self

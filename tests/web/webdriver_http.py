@@ -7,15 +7,15 @@ page in WebKit, Safari's engine, as Debian ships it:
   - WPE WebKit: WPEWebDriver (wpewebkit-driver) starts cog --automation
     --platform=headless, which draws without any display.
 
-Both print the page's console on their standard output (WebKit's setting
-enable-write-console-messages-to-stdout), which is kept in a log and read
-for errors. Every wait is for an answer or a state of the page, with a
-deadline that only stops a run that hangs (CALC_WEB_TIMEOUT_SCALE
+Neither driver can read the page's console (WebKit's setting
+enable-write-console-messages-to-stdout is not applied to the pages that
+automation opens): the checks load a watcher into the page instead
+(console-watch.js), whose list is read here. Every wait is for an answer
+or a state of the page, with a deadline that only stops a run that hangs (CALC_WEB_TIMEOUT_SCALE
 stretches it)."""
 
 import json
 import os
-import re
 import shutil
 import signal
 import socket
@@ -28,10 +28,6 @@ import urllib.request
 from webdriver_common import KEYS, SCALE, deadline, Timeout
 
 MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
-
-# "CONSOLE JS ERROR line 3: ..." and the like, as WebKit writes them.
-CONSOLE_ERROR = re.compile(r'^CONSOLE \S+ ERROR\b(.*)$')
-
 
 def free_port():
     with socket.socket() as s:
@@ -102,6 +98,7 @@ class WebDriverHTTP:
     (host:port) takes every request that is not for 127.0.0.1."""
 
     name = None
+    reads_console = False  # the page needs console-watch.js
     title = None     # the engine, as its version line names it
     library = None   # the package of the engine, whose version is the engine's
     driver = None
@@ -116,11 +113,10 @@ class WebDriverHTTP:
     def __init__(self, language='fr-FR', width=800, height=600, proxy=None):
         self.version = '%s %s' % (self.title, package_version(self.library))
         self.home = tempfile.mkdtemp(prefix='calc-%s-' % self.name)
-        self.log = open(os.path.join(self.home, 'browser.log'), 'w+')
+        self.log = open(os.path.join(self.home, 'browser.log'), 'w')
         self.process = None
         self.xvfb = None
         self.session = None
-        self.console_start = 0
         try:
             self._start(language, width, height, proxy)
         except BaseException:
@@ -183,6 +179,15 @@ class WebDriverHTTP:
             self.xvfb.close()
         self.log.close()
         shutil.rmtree(self.home, ignore_errors=True)
+
+    def log_tail(self, size=3000):
+        """The end of what the browser and its driver printed, for a failure's report."""
+        try:
+            self.log.flush()
+            with open(self.log.name, errors='replace') as f:
+                return f.read()[-size:]
+        except (OSError, ValueError):
+            return ''
 
     def __enter__(self):
         return self
@@ -270,23 +275,17 @@ class WebDriverHTTP:
         self._perform({'type': 'key', 'id': 'keyboard', 'actions': [
             {'type': 'keyDown', 'value': value}, {'type': 'keyUp', 'value': value}]})
 
-    def _console(self):
-        self.log.flush()
-        with open(self.log.name, errors='replace') as f:
-            f.seek(self.console_start)
-            return f.read()
-
     def console_errors(self):
-        """The errors the page logged since the last forget_events."""
-        return [m.group(1).strip() for m in map(CONSOLE_ERROR.match, self._console().splitlines()) if m]
+        """The errors the page logged, as console-watch.js kept them."""
+        errors = self.evaluate('window.calcConsoleErrors || null')
+        return ['the console watcher is not in the page'] if errors is None else errors
 
     def requested_urls(self):
         """What the page loaded, as it knows it: its resource timing entries."""
         return self.evaluate("[location.href].concat(performance.getEntriesByType('resource').map(e => e.name))")
 
     def forget_events(self):
-        self.log.flush()
-        self.console_start = os.path.getsize(self.log.name)
+        pass  # each page keeps its own list
 
 
 def _proxy(proxy):
@@ -308,8 +307,7 @@ class WebKitGTK(WebDriverHTTP):
     def capabilities(self, proxy):
         return dict(_proxy(proxy), **{'browserName': 'MiniBrowser', 'webkitgtk:browserOptions': {
             'binary': MINIBROWSER,
-            'args': ['--automation', '--enable-write-console-messages-to-stdout=true',
-                     '--enable-dns-prefetching=false']}})
+            'args': ['--automation', '--enable-dns-prefetching=false']}})
 
 
 class WPE(WebDriverHTTP):
@@ -324,5 +322,4 @@ class WPE(WebDriverHTTP):
     def capabilities(self, proxy):
         return dict(_proxy(proxy), **{'browserName': 'cog', 'wpe:browserOptions': {
             'binary': shutil.which('cog') or '/usr/bin/cog',
-            'args': ['--automation', '--platform=headless', '--enable-write-console-messages-to-stdout=true',
-                     '--enable-dns-prefetching=false']}})
+            'args': ['--automation', '--platform=headless', '--enable-dns-prefetching=false']}})
