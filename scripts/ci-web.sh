@@ -15,6 +15,9 @@
 #      and keyboard, the error box, the separator of the browser's
 #      language, the accessibility tree, offline after one visit, the
 #      French message of a browser that cannot run it;
+#   d'. the same core checks in Firefox ESR (WebDriver BiDi) and in WebKit,
+#      WebKitGTK and WPE (WebDriver), from this machine's Debian
+#      (tests/web/test_engines.py);
 #   e. the page's benchmark against a bare Qt window (bench/web/web_bench.py),
 #      which prints its figures and judges nothing.
 #
@@ -57,6 +60,14 @@ phase "site and zip"
 # d. and e., in the root, where chromium is.
 bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_web.py build-web/site || failed "the page in chromium"
 phase "page in chromium"
+# The same core checks in Firefox ESR and WebKit as this machine's Debian
+# ships them (tests/web/test_engines.py), run by Debian's own Python, which
+# has their WebSocket client.
+bash scripts/install-web-host.sh
+/usr/bin/python3 tests/web/test_engines.py build-web/site firefox || failed "the page in firefox"
+phase "page in firefox"
+/usr/bin/python3 tests/web/test_engines.py build-web/site webkitgtk wpe || failed "the page in webkit"
+phase "page in webkit"
 bash scripts/debian13-run.sh "$ROOT" python3 bench/web/web_bench.py build-web/site build-web "${CALC_WEB_BENCH_LOADS:-3}" ||
   failed "the page's benchmark did not run"
 phase "benchmark"
