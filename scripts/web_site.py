@@ -41,8 +41,12 @@ def site_files(build, program=None):
     program: the paths of another program's .js and .wasm to ship as
     calculatrice.js and .wasm (the benchmark's bare window)."""
     files = []
-    for folder, _, names in os.walk(WEB):
+    for folder, folders, names in os.walk(WEB):
+        # An editor's hidden and backup files are no part of the site.
+        folders[:] = [f for f in folders if not f.startswith('.')]
         for name in names:
+            if name.startswith('.') or name.endswith('~'):
+                continue
             path = os.path.join(folder, name)
             relative = os.path.relpath(path, WEB).replace(os.sep, '/')
             if relative != WORKER:

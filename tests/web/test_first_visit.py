@@ -8,9 +8,14 @@ slow link, an answer cut off halfway), which counts every answer it sends.
 
 Prints one line a check and "N passed, N failed"."""
 
+import gzip
+import hashlib
 import json
 import os
+import re
+import shutil
 import sys
+import tempfile
 import threading
 import traceback
 import urllib.error
@@ -172,6 +177,59 @@ def second_visit(folder):
         served.stop()
 
 
+def new_version(folder):
+    """A new version on the server reaches the next visit whole: the new
+    worker takes none of the earlier version's bytes from the HTTP cache,
+    keeps the new ones, and the earlier cache is deleted."""
+    work = tempfile.mkdtemp(prefix='calc-new-version-')
+    site = os.path.join(work, 'site')
+    shutil.copytree(folder, site)
+    served = Served(site)
+    try:
+        with cdp.Browser('fr-FR') as b:
+            first_visit(b, served)
+            earlier = b.evaluate("caches.keys().then(k => k.filter(n => n.startsWith('calculatrice-')))")
+            # The new version: page.css changed, and the worker that lists it.
+            style = os.path.join(site, 'page.css')
+            with open(style, 'rb') as f:
+                old = f.read()
+            new = old + b'/* a new version */\n'
+            with open(style, 'wb') as f:
+                f.write(new)
+            for twin in ('.br', '.gz'):
+                if os.path.exists(style + twin):
+                    os.remove(style + twin)
+            with open(style + '.gz', 'wb') as f:
+                f.write(gzip.compress(new, 9, mtime=0))
+            worker = os.path.join(site, 'sw.js')
+            with open(worker, encoding='utf-8') as f:
+                text = f.read()
+            text = text.replace(hashlib.sha256(old).hexdigest(), hashlib.sha256(new).hexdigest())
+            text = re.sub(r"const CACHE = '([^']*)';", r"const CACHE = '\1-next';", text)
+            for twin in ('.br', '.gz'):
+                if os.path.exists(worker + twin):
+                    os.remove(worker + twin)
+            with open(worker, 'w', encoding='utf-8') as f:
+                f.write(text)
+            # The visit that finds the new worker runs the earlier version;
+            # the one after runs the new one.
+            b.call('Page.reload')
+            b.wait_until("caches.keys().then(k => k.filter(n => n.startsWith('calculatrice-')))"
+                         ".then(k => k.length === 1 && k[0].endsWith('-next'))", 120,
+                         'the new version\'s cache alone')
+            b.call('Page.reload')
+            b.wait_for_window()
+            kept = b.evaluate("caches.keys().then(k => caches.open(k.find(n => n.endsWith('-next'))))"
+                              ".then(c => c.match('page.css')).then(r => r.text())")
+            assert kept.encode() == new, 'the new cache holds another page.css'
+            shown = b.evaluate("fetch('page.css').then(r => r.text())")
+            assert shown.encode() == new, 'the page was given the earlier page.css'
+            assert earlier and earlier[0] not in b.evaluate('caches.keys()'), earlier
+    finally:
+        served.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 # Samples the bar while the page loads, from the page's first script on.
 SAMPLE_PROGRESS = """
 window.progressSeen = [];
@@ -306,6 +364,7 @@ def main():
     checks = [('the server sends the precompressed files by Accept-Encoding, and 304s', serving),
               ('a first visit sends each file once, with or without validators; then offline', once_each),
               ('a second visit asks for nothing but the worker\'s check', second_visit),
+              ('a new version reaches the next visit whole, and the earlier cache goes', new_version),
               ('the download bar follows the bytes received, then the window', progress),
               ('a first visit cut off halfway says so in French, and trying again works', cut_off),
               ('« Installer » when the browser offers the install, gone once installed', install)]
