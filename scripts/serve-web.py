@@ -225,6 +225,13 @@ class Server(http.server.ThreadingHTTPServer):
         self._link_free = 0.0
         super().__init__(('127.0.0.1', port), lambda *a: Handler(*a, directory=folder))
 
+    def handle_error(self, request, client_address):
+        # A browser that goes away mid-answer (a reload, a page closed) is
+        # no fault of the server's.
+        if isinstance(sys.exc_info()[1], ConnectionError):
+            return
+        super().handle_error(request, client_address)
+
     def wait_latency(self):
         if self.latency:
             time.sleep(self.latency)

@@ -18,8 +18,10 @@ import sys
 import tempfile
 import threading
 import traceback
+import struct
 import urllib.error
 import urllib.request
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
@@ -319,12 +321,53 @@ AS_INSTALLED = """(() => {
     : asked(query); })();"""
 
 
+def rgba_pixels(data):
+    """The rows of an 8-bit RGBA PNG written without row filters, as
+    scripts/gen_icons.py writes them."""
+    assert data[:8] == b'\x89PNG\r\n\x1a\n'
+    at, chunks = 8, {}
+    while at < len(data):
+        length, kind = struct.unpack('>I4s', data[at:at + 8])
+        chunks[kind] = chunks.get(kind, b'') + data[at + 8:at + 8 + length]
+        at += 12 + length
+    width, height, depth, colour = struct.unpack('>IIBB', chunks[b'IHDR'][:10])
+    assert (depth, colour) == (8, 6), (depth, colour)
+    raw = zlib.decompress(chunks[b'IDAT'])
+    stride = 1 + 4 * width
+    rows = []
+    for y in range(height):
+        row = raw[y * stride:(y + 1) * stride]
+        assert row[0] == 0, 'a filtered row'
+        rows.append([tuple(row[1 + 4 * x:5 + 4 * x]) for x in range(width)])
+    return width, height, rows
+
+
+def maskable_icons(served):
+    """The manifest's maskable icons at 192 and 512: opaque, their drawing
+    inside the safe zone (the centred circle of 80 % of the width)."""
+    status, _, body = fetch(served.origin + '/manifest.webmanifest')
+    icons = [i for i in json.loads(body)['icons'] if 'maskable' in i.get('purpose', '').split()]
+    assert sorted(i['sizes'] for i in icons) == ['192x192', '512x512'], icons
+    for icon in icons:
+        width, height, rows = rgba_pixels(fetch(served.origin + '/' + icon['src'])[2])
+        assert icon['sizes'] == '%dx%d' % (width, height), icon
+        assert all(p[3] == 255 for row in rows for p in row), (icon['src'], 'not opaque')
+        background = rows[0][0]
+        radius = 0.4 * width
+        outside = [(x, y) for y, row in enumerate(rows) for x, p in enumerate(row) if p != background
+                   and (x + 0.5 - width / 2) ** 2 + (y + 0.5 - height / 2) ** 2 > radius ** 2]
+        assert not outside, (icon['src'], 'drawn outside the safe zone', outside[:4])
+        assert any(p != background for row in rows for p in row), (icon['src'], 'blank')
+
+
 def install(folder):
     """« Installer » shows when the browser offers the install, asks the
     browser's prompt when pressed, and is gone once installed; the page
-    opened as the installed application never shows it."""
+    opened as the installed application never shows it. The manifest's
+    maskable icons are fit for a launcher's mask."""
     served = Served(folder)
     try:
+        maskable_icons(served)
         with cdp.Browser('fr-FR') as b:
             b.call('Page.enable')
             b.call('Page.addScriptToEvaluateOnNewDocument', source=WATCH_OFFER)
@@ -367,7 +410,7 @@ def main():
               ('a new version reaches the next visit whole, and the earlier cache goes', new_version),
               ('the download bar follows the bytes received, then the window', progress),
               ('a first visit cut off halfway says so in French, and trying again works', cut_off),
-              ('« Installer » when the browser offers the install, gone once installed', install)]
+              ('« Installer » when the browser offers the install, gone once installed; maskable icons', install)]
     for name, function in checks:
         try:
             function(folder)
