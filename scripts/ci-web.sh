@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
 # The web leg of ./build.sh test all: the calculator for a browser, built
 # with Debian 13's emscripten and Qt for WebAssembly in the Debian 13 root,
-# and checked in Debian's chromium there, headless.
+# and checked in Debian's chromium there, headless, then in Firefox ESR
+# and WebKit from this machine's Debian.
 #
 #   a. Qt for WebAssembly made once and kept (scripts/web-qt.sh), the
 #      program, calc-replay for node and the benchmark's bare window built
 #      (scripts/web-build.sh);
 #   b. the same bits: calc-replay under the root's node prints the bytes of
 #      this machine's calc-replay (scripts/same-bits.sh);
-#   c. the site and its zip (scripts/web_site.py), as ./build.sh package web
-#      makes them;
+#   c. the site and its zip (scripts/web_site.py, in the root, whose brotli
+#      writes the precompressed files), as ./build.sh package web makes them;
 #   d. the page in chromium (tests/web/test_web.py): it loads with no
 #      console error and asks nothing of another origin, the keys by mouse
 #      and keyboard, the error box, the separator of the browser's
 #      language, the accessibility tree, offline after one visit, the
 #      French message of a browser that cannot run it;
-#   d'. the same core checks in Firefox ESR (WebDriver BiDi) and in WebKit,
+#   e. the same core checks in Firefox ESR (WebDriver BiDi) and in WebKit,
 #      WebKitGTK and WPE (WebDriver), from this machine's Debian
 #      (tests/web/test_engines.py);
-#   e. the page's benchmark against a bare Qt window (bench/web/web_bench.py),
+#   f. a new user's first visit (tests/web/test_first_visit.py), as the
+#      server counts it: each file sent once, the service worker's filling
+#      included, with or without validators; offline after it; the second
+#      visit asks for nothing but the worker's check; the download bar on a
+#      slow link; a download cut off halfway, then tried again; the
+#      « Installer » button;
+#   g. the page's benchmark against a bare Qt window (bench/web/web_bench.py),
 #      which prints its figures and judges nothing.
 #
 # Skipped on a machine that is not Debian x86-64, and without root (the
@@ -52,12 +59,12 @@ same_bits ci-web wasm "$HOST" "$BUILD/same-bits" /src/build-web/tools/calc-repla
 phase "same bits ($same_bits_compared operand runs)"
 
 # c.
-python3 scripts/web_site.py "$BUILD" "$BUILD/site" "dist/calculatrice-$VERSION-web.zip" "$VERSION" ||
-  failed "the site"
+bash scripts/debian13-run.sh "$ROOT" python3 scripts/web_site.py build-web build-web/site \
+  "dist/calculatrice-$VERSION-web.zip" "$VERSION" || failed "the site"
 echo "ci-web: dist/calculatrice-$VERSION-web.zip, $(stat -c %s "dist/calculatrice-$VERSION-web.zip") bytes"
 phase "site and zip"
 
-# d. and e., in the root, where chromium is.
+# d., f. and g. in the root, where chromium is.
 bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_web.py build-web/site || failed "the page in chromium"
 phase "page in chromium"
 # The same core checks in Firefox ESR and WebKit as this machine's Debian
@@ -68,13 +75,16 @@ bash scripts/install-web-host.sh
 phase "page in firefox"
 /usr/bin/python3 tests/web/test_engines.py build-web/site webkitgtk wpe || failed "the page in webkit"
 phase "page in webkit"
+bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_first_visit.py build-web/site ||
+  failed "the first visit in chromium"
+phase "first visit"
 bash scripts/debian13-run.sh "$ROOT" python3 bench/web/web_bench.py build-web/site build-web "${CALC_WEB_BENCH_LOADS:-3}" ||
   failed "the page's benchmark did not run"
 phase "benchmark"
 
 print_phases ci-web
 if ((status == 0)); then
-  echo "ci-web: passed: calc-replay.js gives the x86-64 bytes, the site and its zip are made, and the page works in chromium"
+  echo "ci-web: passed: calc-replay.js gives the x86-64 bytes, the site and its zip are made, and the page works in chromium, its first visit included, in Firefox and in WebKit"
 else
   echo "ci-web: FAILED"
 fi

@@ -15,7 +15,13 @@ app/calculatrice.xpm (32 x 32, 16 colours):
   48 and 256 pixels, each stored whole as an icon image, which Windows reads
   since Vista;
 - the web app's icons at 192 and 512 pixels (web/icons/), the sizes a
-  browser asks of an installable page, scaled the same way (6 and 16 times).
+  browser asks of an installable page, scaled the same way (6 and 16 times);
+- beside them the web app's maskable icons at the same sizes, which a
+  launcher crops to its own shape (a circle, a rounded square): opaque, the
+  icon on the page's background colour, scaled 3 and 9 times so that the
+  whole drawing lies inside the safe zone, the centred circle of 80 % of
+  the width that every shape keeps (a square of side s fits in it while
+  s * sqrt(2) <= 0.8 * size: 96 of 192, 288 of 512).
 
 The outputs are checked in; tests/ui/test_icons.cpp checks them against the
 XPM. Run from anywhere: python3 scripts/gen_icons.py"""
@@ -32,6 +38,9 @@ SIZES = (16, 24, 32, 48, 64, 128, 256)
 ICO_SIZES = (16, 24, 32, 48, 256)
 WEB_OUT = os.path.join(ROOT, 'web', 'icons')
 WEB_SIZES = (192, 512)
+MASKABLE_SCALES = {192: 3, 512: 9}
+# The page's background (web/page.css, the manifest's background_color).
+MASKABLE_BACKGROUND = (0xf0, 0xf0, 0xf0, 255)
 
 
 def read_xpm(path):
@@ -60,6 +69,20 @@ def nearest(index, size, source_size):
 def scaled(rows, width, height, size):
     return [[rows[nearest(y, size, height)][nearest(x, size, width)] for x in range(size)]
             for y in range(size)]
+
+
+def maskable(rows, width, height, size):
+    """The icon scaled by MASKABLE_SCALES[size], centred on an opaque
+    square of the background."""
+    scale = MASKABLE_SCALES[size]
+    inner = scaled(rows, width, height, width * scale)
+    offset = (size - width * scale) // 2
+    out = [[MASKABLE_BACKGROUND] * size for _ in range(size)]
+    for y, row in enumerate(inner):
+        for x, (r, g, b, a) in enumerate(row):
+            if a:
+                out[offset + y][offset + x] = (r, g, b, 255)
+    return out
 
 
 def png(rows):
@@ -122,6 +145,8 @@ def main():
     for size in WEB_SIZES:
         with open(os.path.join(WEB_OUT, 'calculatrice-%d.png' % size), 'wb') as f:
             f.write(png(scaled(rows, width, height, size)))
+        with open(os.path.join(WEB_OUT, 'calculatrice-maskable-%d.png' % size), 'wb') as f:
+            f.write(png(maskable(rows, width, height, size)))
     folder = os.path.join(OUT, 'hicolor', 'scalable', 'apps')
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, 'calculatrice.svg'), 'w', encoding='ascii', newline='\n') as f:

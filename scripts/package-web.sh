@@ -11,5 +11,6 @@ VERSION=$(project_version)
 ZIP=dist/calculatrice-$VERSION-web.zip
 
 bash scripts/web-build.sh calculatrice >/dev/null
-python3 scripts/web_site.py build-web build-web/site "$ZIP" "$VERSION"
+# In the root, whose brotli writes the precompressed files.
+bash scripts/debian13-run.sh "$ROOT" python3 scripts/web_site.py build-web build-web/site "$ZIP" "$VERSION"
 echo "$ZIP"

@@ -299,8 +299,10 @@ def cannot_start(site_folder):
     cases = [('without WebAssembly', 'Page.addScriptToEvaluateOnNewDocument',
               dict(source='delete globalThis.WebAssembly;'),
               'La calculatrice ne peut pas démarrer dans ce navigateur : il ne sait pas exécuter WebAssembly'),
+             # The program's download failing is a network's fault, not the
+             # browser's: the page says so and offers to try again.
              ('without the program', 'Network.setBlockedURLs', dict(urls=['*calculatrice.wasm']),
-              'La calculatrice ne peut pas démarrer dans ce navigateur : elle n\u2019a pas pu être chargée')]
+              'La calculatrice n\u2019a pas pu être téléchargée')]
     site = Site(site_folder)
     try:
         for what, method, params, said in cases:
