@@ -15,7 +15,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <initguid.h>
 #include <windows.h>
-#include <ole2.h>
+#include <objbase.h>
+#include <oleauto.h>
 #include <uiautomation.h>
 
 #include <atomic>
