@@ -251,9 +251,50 @@ private:
 };
 FocusEvents focusEvents;
 
+// Window-opened events, as a reader receives them to read a new window.
+class OpenedEvents final : public IUIAutomationEventHandler {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IUIAutomationEventHandler) {
+            *out = static_cast<IUIAutomationEventHandler*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++count_; }
+    ULONG STDMETHODCALLTYPE Release() override { return --count_; }  // static lifetime
+    HRESULT STDMETHODCALLTYPE HandleAutomationEvent(IUIAutomationElement* sender, EVENTID) override {
+        const std::wstring name = StringProperty(sender, UIA_NamePropertyId);
+        const long type = LongProperty(sender, UIA_ControlTypePropertyId);
+        std::lock_guard lock(mutex_);
+        seen_.push_back(std::string(TypeName(type)) + " \"" + Utf8(name) + "\"");
+        return S_OK;
+    }
+    std::vector<std::string> Take() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> out;
+        out.swap(seen_);
+        return out;
+    }
+
+private:
+    std::atomic<ULONG> count_{1};
+    std::mutex mutex_;
+    std::vector<std::string> seen_;
+};
+OpenedEvents openedEvents;
+
+void PrintOpened(const std::string& when) {
+    std::string list;
+    for (const std::string& e : openedEvents.Take()) list += (list.empty() ? "" : ", ") + e;
+    std::printf("  window-opened events %s: %s\n", when.c_str(), list.empty() ? "none" : list.c_str());
+}
+
 // Waits for a focus-changed event naming the element, and prints those seen
 // since the last call.
-bool FocusEventReaches(const std::string& expected) {
+bool FocusEventReaches(const std::string& expected, const std::string& when = "") {
     std::vector<std::string> seen;
     const bool reached = WaitUntil([&] {
         for (std::string& e : focusEvents.Take()) seen.push_back(std::move(e));
@@ -263,7 +304,7 @@ bool FocusEventReaches(const std::string& expected) {
     });
     std::string list;
     for (const std::string& e : seen) list += (list.empty() ? "" : ", ") + e;
-    std::printf("  focus events: %s\n", list.empty() ? "none" : list.c_str());
+    std::printf("  focus events%s: %s\n", when.c_str(), list.empty() ? "none" : list.c_str());
     return reached;
 }
 
@@ -364,6 +405,7 @@ void CheckBox(Window& main, const std::string& what, const std::wstring& message
     PrintTree(box.tree);
     Check(focusedOk, what + ": OK has the focus");
     Check(FocusEventReaches("Button \"OK\""), what + ": a focus-changed event names OK");
+    PrintOpened("as it opened");
     const Element& top = box.tree.front();
     Check(top.type == UIA_WindowControlTypeId && top.dialog, what + ": the box is a Window and a dialog");
     const Element* ok = Find(box.tree, UIA_ButtonControlTypeId, L"OK");
@@ -391,7 +433,9 @@ void CheckBox(Window& main, const std::string& what, const std::wstring& message
     for (const Element& e : main.tree)
         if (!e.enabled) disabled += " " + Describe(e);
     Check(allEnabled, what + ": every element is enabled again" + (disabled.empty() ? "" : ", not:" + disabled));
-    focusEvents.Take();
+    Check(FocusEventReaches("Button \"Égal\"", " as it closed"),
+          what + ": a focus-changed event names the key that had the focus before");
+    PrintOpened("as it closed");
 }
 
 // The program's own UI Automation calls of one kind, from Wine's trace: the
@@ -464,6 +508,11 @@ int wmain(int argc, wchar_t** argv) {
     Check(static_cast<bool>(main.root), "ElementFromHandle gives the window's element");
     if (!main.root) return 1;
     automation->AddFocusChangedEventHandler(nullptr, &focusEvents);
+    // On the desktop: a box is a top-level window of its own.
+    Ref<IUIAutomationElement> desktop;
+    if (SUCCEEDED(automation->GetRootElement(desktop.Out())))
+        automation->AddAutomationEventHandler(UIA_Window_WindowOpenedEventId, desktop.Get(), TreeScope_Subtree,
+                                              nullptr, &openedEvents);
     SetForegroundWindow(main.hwnd);
 
     // 1. The tree at start.
