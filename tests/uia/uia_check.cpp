@@ -510,7 +510,7 @@ int wmain(int argc, wchar_t** argv) {
     automation->AddFocusChangedEventHandler(nullptr, &focusEvents);
     // On the desktop: a box is a top-level window of its own.
     Ref<IUIAutomationElement> desktop;
-    if (SUCCEEDED(automation->GetRootElement(desktop.Out())))
+    if (!FAILED(automation->GetRootElement(desktop.Out())))
         automation->AddAutomationEventHandler(UIA_Window_WindowOpenedEventId, desktop.Get(), TreeScope_Subtree,
                                               nullptr, &openedEvents);
     SetForegroundWindow(main.hwnd);
