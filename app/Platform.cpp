@@ -29,6 +29,8 @@ void AdaptToPlatform() {}
 
 void TellPage(const QString& /*text*/, Urgency /*urgency*/) {}
 
+void ShowValueChange(QWidget& /*field*/, const QString& /*value*/) {}
+
 #if QT_CONFIG(xcb)
 namespace {
 

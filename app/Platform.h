@@ -37,6 +37,17 @@ enum class Urgency { Polite, Assertive };
 // layer carries it.
 void TellPage(const QString& text, Urgency urgency);
 
+// Tells the screen readers that an edit field's value changed, where they
+// learn it so. On Windows a reader keeps its copy of an edit field's value by
+// the field's Value property-changed events (UI Automation), which Windows'
+// own edit raises on every change and Qt's line edit does not: they are
+// raised. A reader speaks them for the field that has the focus, where they
+// stand for what it echoes already, and not for one without, where the
+// display's announcement tells the change: nothing is said twice. AT-SPI and
+// a browser's page learn the value from the text's own events, which Qt
+// sends: nothing more there.
+void ShowValueChange(QWidget& field, const QString& value);
+
 // Whether the key of a release that Qt did not mark as an auto-repeat is
 // still held down, so that the release was one after all. An X server
 // repeats a held key as a release and a press, which Qt marks only when it

@@ -38,6 +38,8 @@ void TellPage(const QString& text, Urgency urgency) {
     region.set("textContent", said);
 }
 
+void ShowValueChange(QWidget& /*field*/, const QString& /*value*/) {}
+
 // A browser repeats a held key with presses alone, marked as repeats.
 bool KeyStillHeld(const QKeyEvent& /*release*/) { return false; }
 

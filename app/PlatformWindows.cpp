@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QAccessible>
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -92,6 +93,13 @@ void AdaptToPlatform() {
 }
 
 void TellPage(const QString& /*text*/, Urgency /*urgency*/) {}
+
+void ShowValueChange(QWidget& field, const QString& value) {
+    if (!QAccessible::isActive()) return;
+    // A text value: Qt's UI Automation raises it as the Value pattern's.
+    QAccessibleValueChangeEvent event(&field, value);
+    QAccessible::updateAccessibility(&event);
+}
 
 // Windows repeats a held key with presses alone, marked as repeats.
 bool KeyStillHeld(const QKeyEvent&) { return false; }

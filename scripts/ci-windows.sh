@@ -17,6 +17,9 @@
 #      12, 5 / 0 0 = opens "Division par zéro en virgule flottante." and
 #      Return closes it, closing the window exits with 0; 1 / 4 = reads 0,25
 #      under fr_FR.UTF-8 and 0.25 under en_US.UTF-8;
+#      through UI Automation under Wine 10, in the Debian 13 root
+#      (tests/uia/run_uia_windows.sh): the tree, the names, the focus by
+#      Tab, both boxes and the menu, and the program's own announcements;
 #   d. the installer: msiexec installs it, the program starts from Program
 #      Files; a later version replaces it and an earlier one is refused
 #      over that; msiexec removes it, and the prefix holds the same files as
@@ -144,6 +147,16 @@ bash tests/e2e/run_e2e_windows.sh "$WORK/portable/Calculatrice" CALC.V2.EXE fr_F
 bash tests/e2e/run_e2e_windows.sh "$WORK/portable/Calculatrice" calculatrice.exe en_US.UTF-8 . ||
   failed "the window under en_US.UTF-8"
 phase "window under Wine and Xvfb"
+
+# The window as a Windows screen reader reads it, through UI Automation:
+# under the Debian 13 root's Wine 10, whose UI Automation answers a client
+# (the host's Wine 8 has a stub of it), in a prefix and on an X server of
+# the check's own, from the unzipped folder.
+bash scripts/debian13-run.sh "$ROOT" bash tests/uia/run_uia_windows.sh \
+  "${WORK#"$ROOT"/}/portable/Calculatrice" "${BUILD#"$ROOT"/}/tests/uia/uia_check.exe" \
+  "${WORK#"$ROOT"/}/uia" ||
+  failed "the window through UI Automation under Wine 10"
+phase "UI Automation under Wine 10"
 
 # d. The installer: in, started from where it went, out, nothing left.
 drive=$WINEPREFIX/drive_c

@@ -187,6 +187,8 @@ void TForm1::CreateDisplay() {
     // like any event's. The form holds the tie: the engine lets the field go
     // with the form.
     connection_ = engine_.Connect(*EditChiffres, ReportToErrorDisplay);
+    connect(EditChiffres, &QLineEdit::textChanged, this,
+            [this](const QString& text) { ShowValueChange(*EditChiffres, text); });
     auto* announcement = new DisplayAnnouncement(EditChiffres);
     connect(announcement, &DisplayAnnouncement::Announced, this,
             [](const QString& speech) { TellPage(speech, Urgency::Polite); });
