@@ -45,7 +45,7 @@ ParsedScript ParseKeyScript(std::string_view script);
 class Session {
 public:
     explicit Session(char decimalSeparator = ',')
-        : separator(decimalSeparator), engine_(separator), connection_(engine_.Connect(display_)) {}
+        : engine_(decimalSeparator), connection_(engine_.Connect(display_)) {}
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -60,8 +60,9 @@ public:
     Calculatrice& Engine() { return engine_; }
     const Calculatrice& Engine() const { return engine_; }
 
-    // Read by the engine at every conversion: a change applies from the next key.
-    char separator;
+    // A new reading of the regional settings: it applies from the next key.
+    void SetSeparator(char separator) { engine_.SetDecimalSeparator(separator); }
+    char Separator() const { return engine_.DecimalSeparator(); }
 
 private:
     template <class Step>

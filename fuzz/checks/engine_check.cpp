@@ -116,7 +116,7 @@ private:
             const auto& texts = TypedTexts();
             typed_ = texts[(i < size ? data[i++] : 0) % texts.size()];
         } else {
-            session_.separator = session_.separator == ',' ? '.' : ',';
+            session_.SetSeparator(session_.Separator() == ',' ? '.' : ',');
             return {};
         }
         return session_.Type(typed_);
@@ -203,7 +203,7 @@ private:
 
     bool Reads(const std::string& text) const {
         try {
-            calc::TexteVersNombre(text, session_.separator);
+            calc::TexteVersNombre(text, session_.Separator());
             return true;
         } catch (const calc::EConvertError&) {
             return false;
@@ -212,7 +212,7 @@ private:
 
     bool BeyondDoubles(const std::string& text) const {
         try {
-            return Abs(calc::TexteVersNombre(text, session_.separator)) > calc::Extended(DBL_MAX);
+            return Abs(calc::TexteVersNombre(text, session_.Separator())) > calc::Extended(DBL_MAX);
         } catch (const calc::EConvertError&) {
             return false;
         }

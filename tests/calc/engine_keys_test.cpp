@@ -186,7 +186,7 @@ TEST(EngineKeys, SeparatorChangeAppliesFromTheNextKey) {
     calc::Session session(',');
     ASSERT_EQ(keys::Press(session, "[0][,][5]").back().error, "");
     EXPECT_EQ(session.Engine().Nombre2, 0.5);
-    session.separator = '.';
+    session.SetSeparator('.');
     const keys::Outcome o = keys::Press(session, "[+]").back();
     EXPECT_EQ(o.error, "EConvertError");
     EXPECT_EQ(o.message, support::ConversionMessage("0,5"));
