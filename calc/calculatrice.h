@@ -16,8 +16,8 @@
 
 namespace calc {
 
-// The eighteen keys, named after their buttons. The fuzz target's encoding
-// numbers them in this order.
+// The eighteen keys, named after their buttons. Nothing depends on their
+// order: the fuzz target's encoding numbers them by a table of its own.
 enum class Key : std::uint8_t {
     Zero, One, Two, Three, Four, Five, Six, Seven, Eight, Nine,
     Virgule, Plus, Moins, Mult, Div, Resultat, Efface, CE,
