@@ -77,8 +77,7 @@ public:
     // The display check, which the engine runs on every change of the text.
     void EditChiffresChange();
 
-    // Used from the next conversion on: a key already running keeps the one
-    // it started with.
+    // Used from the next conversion on (the window gives it before each key).
     void SetDecimalSeparator(char separator) { separator_ = separator; }
     char DecimalSeparator() const { return separator_; }
 

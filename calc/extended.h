@@ -226,8 +226,9 @@ struct Numerator {
     int field;
 };
 constexpr Numerator PlaceNumerator(int field, std::uint64_t sa, std::uint64_t sb) {
-    if (sa < sb) return {{sa, 0}, field - 1};
-    return {{sa >> 1, sa << 63}, field};
+    Numerator numerator{{sa >> 1, sa << 63}, field};
+    if (sa < sb) numerator = {{sa, 0}, field - 1};
+    return numerator;
 }
 
 // The quotient of two normalised significands, field as for PlaceNumerator;
