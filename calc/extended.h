@@ -218,25 +218,24 @@ inline Result MultiplySignificands(bool negative, int field, std::uint64_t sa, s
 }
 
 // The numerator of a division of two normalised significands sa / sb, placed
-// so that the quotient has exactly 64 bits (its high word is below sb), and
-// the quotient's exponent field, from field = field(a) - field(b) + kBias.
-// Both ways of dividing (Divide's and FixedDivisor's) start from it.
-struct Numerator {
-    Large value;
-    int field;
-};
-constexpr Numerator PlaceNumerator(int field, std::uint64_t sa, std::uint64_t sb) {
-    Numerator numerator{{sa >> 1, sa << 63}, field};
-    if (sa < sb) numerator = {{sa, 0}, field - 1};
+// so that the quotient has exactly 64 bits (its high word is below sb); the
+// quotient's exponent field, field = field(a) - field(b) + kBias, goes down
+// by one when sa < sb. Both ways of dividing (Divide's and FixedDivisor's)
+// start from it.
+constexpr Large PlaceNumerator(int& field, std::uint64_t sa, std::uint64_t sb) {
+    Large numerator{sa >> 1, sa << 63};
+    if (sa < sb) {
+        numerator = {sa, 0};
+        --field;
+    }
     return numerator;
 }
 
 // The quotient of two normalised significands, field as for PlaceNumerator;
 // the remainder decides the rounding.
 inline Result DivideSignificands(bool negative, int field, std::uint64_t sa, std::uint64_t sb) {
-    const Numerator numerator = PlaceNumerator(field, sa, sb);
-    const QuotientRemainder q = Quotient(numerator.value, sb);
-    return RoundAndPack(negative, numerator.field, q.quotient, ExtraFromRemainder(q.remainder, sb));
+    const QuotientRemainder q = Quotient(PlaceNumerator(field, sa, sb), sb);
+    return RoundAndPack(negative, field, q.quotient, ExtraFromRemainder(q.remainder, sb));
 }
 
 // sig * 2^(e - 63), for -1 <= e <= 62 and sig with its leading bit set,
@@ -338,9 +337,9 @@ public:
         const Extended d = b.d_;
         if (detail::IsNormal(a) && detail::IsNormal(d)) {
             const std::uint64_t sb = d.Significand();
-            const detail::Numerator numerator =
-                detail::PlaceNumerator(a.Exponent() - d.Exponent() + Extended::kBias, a.Significand(), sb);
-            const std::uint64_t high = numerator.value.high, low = numerator.value.low;
+            int field = a.Exponent() - d.Exponent() + Extended::kBias;
+            const Large numerator = detail::PlaceNumerator(field, a.Significand(), sb);
+            const std::uint64_t high = numerator.high, low = numerator.low;
             const Uint128 estimation = Assembler(Product(b.inverse_, high)) + ((Uint128(high) << 64) | low);
             std::uint64_t sig = High(estimation) + 1;
             std::uint64_t remainder = low - sig * sb;
@@ -352,8 +351,7 @@ public:
                 ++sig;
                 remainder -= sb;
             }
-            return RoundAndPack(a.Negative() != d.Negative(), numerator.field, sig,
-                                detail::ExtraFromRemainder(remainder, sb));
+            return RoundAndPack(a.Negative() != d.Negative(), field, sig, detail::ExtraFromRemainder(remainder, sb));
         }
         return DivideGeneral(a, d);
     }
