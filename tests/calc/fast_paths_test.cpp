@@ -102,8 +102,8 @@ int RandomField(std::mt19937_64& rng) {
 
 // A dividend that b divides exactly, b times a quotient of at most 32
 // significant bits (b's cut to 32 as well, so that the product is exact):
-// there the reciprocal's estimate may fall one short with a remainder of
-// exactly the divisor, a correction that inexact quotients never need.
+// a remainder of zero, an exact result with no inexact fault, which random
+// operands almost never give.
 Pair ExactQuotient(std::mt19937_64& rng) {
     const bool negative = rng() % 2 != 0;
     const u64 sb = (RandomSignificand(rng) & 0xFFFFFFFF00000000u) | kTop;
