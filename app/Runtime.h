@@ -3,8 +3,8 @@
 // settings.
 #pragma once
 
-// The separator every conversion of the display text uses. The engine holds
-// a reference to it, so a new reading applies from the next key.
+// The separator every conversion of the display text uses. The window gives
+// it to its engine at every key, so a new reading applies from the next key.
 extern char SeparateurDecimal;
 
 // Start-up, before anything else: the program's floating-point defaults with

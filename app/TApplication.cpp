@@ -2,10 +2,8 @@
 
 #include <QEvent>
 #include <QPointer>
-#include <QScreen>
 #include <QWindow>
 #include <QWidget>
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "Runtime.h"
 #include "StartupGuard.h"
 #include "Windows1252Text.h"
+#include "WindowShowing.h"
 #include "exceptions.h"
 
 TApplication* Application = nullptr;
@@ -114,23 +113,7 @@ int TApplication::Run(const std::function<void()>& startupSteps) {
     const auto error = Catching([&] {
         startupSteps();
         if (mainForm_ != nullptr) {
-#ifdef __EMSCRIPTEN__
-            // A browser's Qt shows a window over the whole page unless told
-            // otherwise: the window keeps its designed size and place, moved
-            // in as far as a smaller page needs. Its frame, which Qt draws,
-            // is known only once it is shown: the place asked for before is
-            // then given to the frame's corner, as on the desktop.
-            const QPoint corner = mainForm_->pos();
-            mainForm_->showNormal();
-            if (const QScreen* screen = mainForm_->screen()) {
-                const QRect page = screen->availableGeometry();
-                const QSize frame = mainForm_->frameGeometry().size();
-                mainForm_->move(std::max(page.left(), std::min(corner.x(), page.right() + 1 - frame.width())),
-                                std::max(page.top(), std::min(corner.y(), page.bottom() + 1 - frame.height())));
-            }
-#else
-            mainForm_->show();
-#endif
+            ShowMainWindow(*mainForm_);
             mainForm_->activateWindow();
         }
     });
@@ -157,22 +140,7 @@ int TApplication::MessageBox(const QString& text, const QString& title, QMessage
         box->windowHandle()->setTransientParent(owner->windowHandle());
     }
     TellPage(text, Urgency::Assertive);
-#ifdef __EMSCRIPTEN__
-    // A browser runs no nested event loop unless the whole program is built
-    // to suspend and resume its stack (Asyncify), which instruments every
-    // function that may be on the stack then: a larger and slower program
-    // for one wait. Nothing follows a box in this program but the
-    // end of the event that opened it, so the box is shown without waiting:
-    // it is modal all the same, the windows stay disabled until it closes,
-    // and closing it gives back what the desktop's return does.
-    box->setWindowModality(Qt::ApplicationModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box.get(), &QDialog::finished, box.get(),
-            [state = std::shared_ptr<WindowsDisabledWhileBoxOpen>(std::move(disabled))]() mutable { state.reset(); });
-    box.release()->open();
-#else
-    box->exec();
-#endif
+    ShowModalBox(std::move(box), std::move(disabled));
     return QMessageBox::Ok;
 }
 

@@ -1,7 +1,7 @@
 // The calculator's state and the effect of every key on it and on the display.
 // The window calls in; the engine never calls the window. It reaches the
-// display text only through DisplayText, and reads the decimal separator
-// through a reference at each conversion, so a change applies from the next key.
+// display text only through DisplayText, and converts with the decimal
+// separator it was last given, so a new one applies from the next key.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,8 @@
 
 namespace calc {
 
-// The eighteen keys, named after their buttons. The fuzz target's encoding
-// numbers them in this order.
+// The eighteen keys, named after their buttons. Nothing depends on their
+// order: the fuzz target's encoding numbers them by a table of its own.
 enum class Key : std::uint8_t {
     Zero, One, Two, Three, Four, Five, Six, Seven, Eight, Nine,
     Virgule, Plus, Moins, Mult, Div, Resultat, Efface, CE,
@@ -30,11 +30,10 @@ std::optional<Key> KeyFromCaption(std::string_view caption);
 
 class Calculatrice {
 public:
-    // The separator is read through this reference at each conversion, so
-    // that a new reading of the regional settings applies from the next key.
-    // It must outlive the engine: a temporary is refused.
-    explicit Calculatrice(const char& separateurDecimal) : separator_(separateurDecimal) {}
-    explicit Calculatrice(const char&&) = delete;
+    // The engine keeps its own copy of the separator, so that it depends on
+    // no other object's lifetime or order of construction; whoever reads the
+    // regional settings gives it a new one (SetDecimalSeparator).
+    explicit Calculatrice(char separateurDecimal) : separator_(separateurDecimal) {}
     // The display's change handler refers to this object.
     Calculatrice(const Calculatrice&) = delete;
     Calculatrice& operator=(const Calculatrice&) = delete;
@@ -78,6 +77,10 @@ public:
     // The display check, which the engine runs on every change of the text.
     void EditChiffresChange();
 
+    // Used from the next conversion on (the window gives it before each key).
+    void SetDecimalSeparator(char separator) { separator_ = separator; }
+    char DecimalSeparator() const { return separator_; }
+
     double Nombre1 = 0;
     double Nombre2 = 0;
     std::string Operateur;
@@ -104,7 +107,7 @@ private:
 
     DisplayText* display_ = nullptr;
     ErrorSink onError_;
-    const char& separator_;
+    char separator_;
 };
 
 }  // namespace calc

@@ -217,16 +217,24 @@ inline Result MultiplySignificands(bool negative, int field, std::uint64_t sa, s
     return RoundAndPack(negative, field, sig, extra);
 }
 
-// The quotient of two normalised significands, field = field(a) - field(b) +
-// kBias. The numerator is placed so that the quotient has exactly 64 bits;
-// the remainder then decides the rounding.
-inline Result DivideSignificands(bool negative, int field, std::uint64_t sa, std::uint64_t sb) {
+// The numerator of a division of two normalised significands sa / sb, placed
+// so that the quotient has exactly 64 bits (its high word is below sb); the
+// quotient's exponent field, field = field(a) - field(b) + kBias, goes down
+// by one when sa < sb. Both ways of dividing (Divide's and FixedDivisor's)
+// start from it.
+constexpr Large PlaceNumerator(int& field, std::uint64_t sa, std::uint64_t sb) {
     Large numerator{sa >> 1, sa << 63};
     if (sa < sb) {
         numerator = {sa, 0};
         --field;
     }
-    const QuotientRemainder q = Quotient(numerator, sb);
+    return numerator;
+}
+
+// The quotient of two normalised significands, field as for PlaceNumerator;
+// the remainder decides the rounding.
+inline Result DivideSignificands(bool negative, int field, std::uint64_t sa, std::uint64_t sb) {
+    const QuotientRemainder q = Quotient(PlaceNumerator(field, sa, sb), sb);
     return RoundAndPack(negative, field, q.quotient, ExtraFromRemainder(q.remainder, sb));
 }
 
@@ -328,15 +336,10 @@ public:
     friend inline Result Divide(Extended a, const FixedDivisor& b) {
         const Extended d = b.d_;
         if (detail::IsNormal(a) && detail::IsNormal(d)) {
-            const std::uint64_t sa = a.Significand(), sb = d.Significand();
+            const std::uint64_t sb = d.Significand();
             int field = a.Exponent() - d.Exponent() + Extended::kBias;
-            // The numerator high:low, with high < sb, so the quotient has 64 bits.
-            std::uint64_t high = sa >> 1, low = sa << 63;
-            if (sa < sb) {
-                high = sa;
-                low = 0;
-                --field;
-            }
+            const Large numerator = detail::PlaceNumerator(field, a.Significand(), sb);
+            const std::uint64_t high = numerator.high, low = numerator.low;
             const Uint128 estimation = Assembler(Product(b.inverse_, high)) + ((Uint128(high) << 64) | low);
             std::uint64_t sig = High(estimation) + 1;
             std::uint64_t remainder = low - sig * sb;

@@ -1,8 +1,5 @@
 #include "locale_separator.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +7,6 @@
 #include <string_view>
 
 #include "locale_separator_table.h"
-#include "separator_rule.h"
 
 namespace calc {
 
@@ -26,23 +22,6 @@ const LocaleSeparator* Find(std::string_view name) {
 }
 
 }  // namespace
-
-std::optional<char> SeparatorFromCLibrary(const char* name) {
-    if (name == nullptr) return std::nullopt;
-#ifdef __EMSCRIPTEN__
-    // A browser's C library has no locale data: it accepts every name and
-    // answers with the C conventions. The table answers instead, for the
-    // browser's language, which emscripten hands over as LANG
-    // ("fr-FR" as "fr_FR.UTF-8").
-    return std::nullopt;
-#endif
-    const locale_t locale = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
-    if (locale == static_cast<locale_t>(nullptr)) return std::nullopt;
-    const char* point = nl_langinfo_l(RADIXCHAR, locale);
-    const char decimalSeparator = SeparatorFromSetting(point != nullptr ? point : "");
-    freelocale(locale);
-    return decimalSeparator;
-}
 
 char SeparatorFromTable(const char* name) {
     if (name == nullptr) return '.';

@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 
 #include "exceptions.h"
@@ -103,5 +105,21 @@ KeyOutcome Session::Type(const std::string& text) {
 }
 
 KeyOutcome Session::Play(const ScriptStep& step) { return step.key ? Press(*step.key) : Type(step.typed); }
+
+StepRecord Session::Record(const ScriptStep& step) {
+    StepRecord record{step.written, Play(step), {}};
+    record.after = State();
+    return record;
+}
+
+bool EngineState::SameValues(const EngineState& other) const {
+    return std::bit_cast<std::uint64_t>(nombre1) == std::bit_cast<std::uint64_t>(other.nombre1) &&
+           std::bit_cast<std::uint64_t>(nombre2) == std::bit_cast<std::uint64_t>(other.nombre2) &&
+           operateur == other.operateur && resultat == other.resultat;
+}
+
+EngineState StateOf(const Calculatrice& engine, const std::string& display) {
+    return {display, engine.Nombre1, engine.Nombre2, engine.Operateur, engine.ResultatAffiche};
+}
 
 }  // namespace calc

@@ -20,6 +20,8 @@
 
 namespace calc {
 
+// What one step raised. The session's Press and Type return only this, so
+// that a key costs no copy of the state; a StepRecord adds the state.
 struct KeyOutcome {
     std::string kind;     // the error's kind, empty when the step completed
     std::string message;  // the error's message
@@ -27,6 +29,30 @@ struct KeyOutcome {
     // After a floating-point fault: whether the step had left the
     // floating-point environment at its defaults, before they were put back.
     bool defaultEnvironmentAtFault = true;
+};
+
+// The engine's four values and its display text (Windows-1252), as they
+// stand: of a session, or of the window (tests/monkey).
+struct EngineState {
+    std::string display;
+    double nombre1 = 0;
+    double nombre2 = 0;
+    std::string operateur;
+    int resultat = 0;
+
+    // Exact: operands compared bit for bit, -0 and 0 told apart.
+    bool SameValues(const EngineState& other) const;  // all but the display
+    bool operator==(const EngineState& other) const { return SameValues(other) && display == other.display; }
+};
+
+EngineState StateOf(const Calculatrice& engine, const std::string& display);
+
+// One step of a script and the state it left: the one record of a key that
+// the engine tests, the fuzz checks and calc-replay's JSON lines are made of.
+struct StepRecord {
+    std::string key;  // the step as the script writes it
+    KeyOutcome outcome;
+    EngineState after;
 };
 
 struct ScriptStep {
@@ -45,7 +71,7 @@ ParsedScript ParseKeyScript(std::string_view script);
 class Session {
 public:
     explicit Session(char decimalSeparator = ',')
-        : separator(decimalSeparator), engine_(separator), connection_(engine_.Connect(display_)) {}
+        : engine_(decimalSeparator), connection_(engine_.Connect(display_)) {}
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -55,13 +81,17 @@ public:
     // The user replaces the whole display text.
     KeyOutcome Type(const std::string& text);
     KeyOutcome Play(const ScriptStep& step);
+    StepRecord Record(const ScriptStep& step);
+
+    EngineState State() const { return StateOf(engine_, display_.Read()); }
 
     const std::string& Display() const { return display_.Read(); }
     Calculatrice& Engine() { return engine_; }
     const Calculatrice& Engine() const { return engine_; }
 
-    // Read by the engine at every conversion: a change applies from the next key.
-    char separator;
+    // A new reading of the regional settings: it applies from the next key.
+    void SetSeparator(char separator) { engine_.SetDecimalSeparator(separator); }
+    char Separator() const { return engine_.DecimalSeparator(); }
 
 private:
     template <class Step>

@@ -107,7 +107,8 @@ def number_seeds():
 
 
 # --- The engine: byte 0 bit 0 picks "." as the starting separator; then one
-# step per byte (see checks/engine_check.cpp).
+# step per byte (see checks/engine_check.cpp). The keys' steps are its table
+# kKeyOfStep, by caption: the two must stay the same.
 KEYS = {str(k): k for k in range(10)}
 KEYS.update({",": 10, "+": 11, "-": 12, "x": 13, "/": 14, "=": 15, "Clear": 16, "CE": 17})
 

@@ -6,20 +6,22 @@
 
 namespace replay {
 
+std::string JsonLine(const calc::StepRecord& record) {
+    const calc::KeyOutcome& outcome = record.outcome;
+    const calc::EngineState& after = record.after;
+    std::string error = "null";
+    if (!outcome.kind.empty())
+        error = "{\"kind\": \"" + outcome.kind + "\", \"message\": " + JsonString1252(outcome.message) + "}";
+    return "{\"key\": " + JsonString(record.key) + ", \"display\": " + JsonString1252(after.display) +
+           ", \"nombre1\": \"" + HexDouble(after.nombre1) + "\", \"nombre2\": \"" + HexDouble(after.nombre2) +
+           "\", \"operateur\": " + JsonString1252(after.operateur) + ", \"resultat\": " +
+           std::to_string(after.resultat) + ", \"changes\": " + std::to_string(outcome.changes) +
+           ", \"error\": " + error + "}";
+}
+
 void RunScript(const std::vector<calc::ScriptStep>& steps, char decimalSeparator, std::ostream& out) {
     calc::Session session(decimalSeparator);
-    const calc::Calculatrice& engine = session.Engine();
-    for (const calc::ScriptStep& step : steps) {
-        const calc::KeyOutcome outcome = session.Play(step);
-        std::string error = "null";
-        if (!outcome.kind.empty())
-            error = "{\"kind\": \"" + outcome.kind + "\", \"message\": " + JsonString1252(outcome.message) + "}";
-        out << "{\"key\": " << JsonString(step.written) << ", \"display\": " << JsonString1252(session.Display())
-            << ", \"nombre1\": \"" << HexDouble(engine.Nombre1) << "\", \"nombre2\": \"" << HexDouble(engine.Nombre2)
-            << "\", \"operateur\": " << JsonString1252(engine.Operateur)
-            << ", \"resultat\": " << static_cast<int>(engine.ResultatAffiche) << ", \"changes\": " << outcome.changes
-            << ", \"error\": " << error << "}\n";
-    }
+    for (const calc::ScriptStep& step : steps) out << JsonLine(session.Record(step)) << "\n";
     out << "\n";
 }
 

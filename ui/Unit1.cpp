@@ -247,24 +247,29 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-void TForm1::Button9Click(QObject*) { engine_.Press(calc::Key::Nine); }
-void TForm1::Button1Click(QObject*) { engine_.Press(calc::Key::One); }
-void TForm1::Button0Click(QObject*) { engine_.Press(calc::Key::Zero); }
-void TForm1::Button2Click(QObject*) { engine_.Press(calc::Key::Two); }
-void TForm1::Button3Click(QObject*) { engine_.Press(calc::Key::Three); }
-void TForm1::Button4Click(QObject*) { engine_.Press(calc::Key::Four); }
-void TForm1::Button5Click(QObject*) { engine_.Press(calc::Key::Five); }
-void TForm1::Button6Click(QObject*) { engine_.Press(calc::Key::Six); }
-void TForm1::Button7Click(QObject*) { engine_.Press(calc::Key::Seven); }
-void TForm1::Button8Click(QObject*) { engine_.Press(calc::Key::Eight); }
-void TForm1::ButtonEffaceClick(QObject*) { engine_.Press(calc::Key::Efface); }
-void TForm1::ButtonVirguleClick(QObject*) { engine_.Press(calc::Key::Virgule); }
-void TForm1::ButtonPlusClick(QObject*) { engine_.Press(calc::Key::Plus); }
-void TForm1::ButtonMoinsClick(QObject*) { engine_.Press(calc::Key::Moins); }
-void TForm1::ButtonMultClick(QObject*) { engine_.Press(calc::Key::Mult); }
-void TForm1::ButtonDivClick(QObject*) { engine_.Press(calc::Key::Div); }
-void TForm1::ButtonResultatClick(QObject*) { engine_.Press(calc::Key::Resultat); }
-void TForm1::CEClick(QObject*) { engine_.Press(calc::Key::CE); }
+void TForm1::Button9Click(QObject*) { Press(calc::Key::Nine); }
+void TForm1::Button1Click(QObject*) { Press(calc::Key::One); }
+void TForm1::Button0Click(QObject*) { Press(calc::Key::Zero); }
+void TForm1::Button2Click(QObject*) { Press(calc::Key::Two); }
+void TForm1::Button3Click(QObject*) { Press(calc::Key::Three); }
+void TForm1::Button4Click(QObject*) { Press(calc::Key::Four); }
+void TForm1::Button5Click(QObject*) { Press(calc::Key::Five); }
+void TForm1::Button6Click(QObject*) { Press(calc::Key::Six); }
+void TForm1::Button7Click(QObject*) { Press(calc::Key::Seven); }
+void TForm1::Button8Click(QObject*) { Press(calc::Key::Eight); }
+void TForm1::ButtonEffaceClick(QObject*) { Press(calc::Key::Efface); }
+void TForm1::ButtonVirguleClick(QObject*) { Press(calc::Key::Virgule); }
+void TForm1::ButtonPlusClick(QObject*) { Press(calc::Key::Plus); }
+void TForm1::ButtonMoinsClick(QObject*) { Press(calc::Key::Moins); }
+void TForm1::ButtonMultClick(QObject*) { Press(calc::Key::Mult); }
+void TForm1::ButtonDivClick(QObject*) { Press(calc::Key::Div); }
+void TForm1::ButtonResultatClick(QObject*) { Press(calc::Key::Resultat); }
+void TForm1::CEClick(QObject*) { Press(calc::Key::CE); }
+
+void TForm1::Press(calc::Key key) {
+    engine_.SetDecimalSeparator(SeparateurDecimal);
+    engine_.Press(key);
+}
 
 void TForm1::proposde1Click(QObject*) {
     Application->MessageBox(QString::fromUtf8(kAboutTextBeforeAddress) + QString::fromUtf8(kAuthorAddress) +

@@ -97,11 +97,13 @@ private:
     // application's palette: at creation and whenever the desktop's colours
     // change.
     void FollowThePalette();
+    // Every key's handler: the engine is given the separator the run-time
+    // keeps up to date, then the key.
+    void Press(calc::Key key);
 
     int fontHeight_ = 13;
-    // Reads the separator the run-time keeps up to date, at every key. Its
-    // display is EditChiffres, bound when the form creates the field; the
-    // tie goes first, while the field still stands.
+    // Its display is EditChiffres, bound when the form creates the field;
+    // the tie goes first, while the field still stands.
     calc::Calculatrice engine_;
     calc::Calculatrice::Connection connection_;
 };

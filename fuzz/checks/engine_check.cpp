@@ -1,7 +1,7 @@
 // Encoding of the input: byte 0, bit 0: the separator at start ("," or
 // "."). Then one step per byte b, by b % 23:
 //   0-9 the digit keys, 10 the comma key, 11-14 "+", "-", "x", "/",
-//   15 "=", 16 "Clear", 17 "CE",
+//   15 "=", 16 "Clear", 17 "CE" (kKeyOfStep below),
 //   18 the user replaces the display by the next n bytes (n: next byte),
 //   19 the user types the next byte at the end of the display,
 //   20 the user deletes the display's last character,
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,24 +38,32 @@ const std::vector<std::string>& TypedTexts() {
     return texts;
 }
 
-struct State {
-    double nombre1;
-    double nombre2;
-    std::string operateur;
-    unsigned resultat;
-    std::string display;
-};
-
 bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::string ConversionMessage(const std::string& text) {
     return "'" + text + "' n'est pas une valeur en virgule flottante correcte";
 }
 
-// The encoding's steps 0 to 17 are the keys in their enumeration's order.
-static_assert(static_cast<unsigned>(calc::Key::Nine) == 9 && static_cast<unsigned>(calc::Key::Virgule) == 10 &&
-              static_cast<unsigned>(calc::Key::Plus) == 11 && static_cast<unsigned>(calc::Key::Div) == 14 &&
-              static_cast<unsigned>(calc::Key::Resultat) == 15 && static_cast<unsigned>(calc::Key::CE) == 17);
+// The encoding's steps 0 to 17, written out by name: the committed corpus
+// (and make_seeds.py's KEYS) number the keys this way, whatever the order of
+// calc::Key's enumerators.
+constexpr calc::Key kKeyOfStep[] = {
+    calc::Key::Zero,  calc::Key::One,   calc::Key::Two,      calc::Key::Three,  calc::Key::Four,  calc::Key::Five,
+    calc::Key::Six,   calc::Key::Seven, calc::Key::Eight,    calc::Key::Nine,   calc::Key::Virgule,
+    calc::Key::Plus,  calc::Key::Moins, calc::Key::Mult,     calc::Key::Div,    calc::Key::Resultat,
+    calc::Key::Efface, calc::Key::CE,
+};
+constexpr unsigned kKeySteps = std::size(kKeyOfStep);
+static_assert(kKeySteps == 18);
+
+// Each key once, so that every key is reachable and none is named twice.
+constexpr bool EachKeyOnce() {
+    for (unsigned i = 0; i < kKeySteps; ++i)
+        for (unsigned j = i + 1; j < kKeySteps; ++j)
+            if (kKeyOfStep[i] == kKeyOfStep[j]) return false;
+    return true;
+}
+static_assert(EachKeyOnce());
 
 class Checker {
 public:
@@ -64,7 +73,7 @@ public:
         std::size_t i = 0;
         while (i < size) {
             const unsigned step = data[i++] % 23;
-            const State before = Snapshot();
+            const calc::EngineState before = session_.State();
             calc::KeyOutcome outcome;
             std::string problem;
             try {
@@ -84,12 +93,7 @@ public:
     }
 
 private:
-    State Snapshot() const {
-        const calc::Calculatrice& engine = session_.Engine();
-        return {engine.Nombre1, engine.Nombre2, engine.Operateur, engine.ResultatAffiche, session_.Display()};
-    }
-
-    static std::string_view Caption(unsigned step) { return calc::Caption(static_cast<calc::Key>(step)); }
+    static std::string_view Caption(unsigned step) { return calc::Caption(kKeyOfStep[step]); }
 
     static std::string Describe(unsigned step) {
         static const char* const others[] = {"typed text", "typed character", "deleted character",
@@ -101,7 +105,7 @@ private:
 
     // The step starting at data[i], which it moves past the step's bytes.
     calc::KeyOutcome Perform(unsigned step, const std::uint8_t* data, std::size_t size, std::size_t& i) {
-        if (step <= 17) return session_.Press(static_cast<calc::Key>(step));
+        if (step < kKeySteps) return session_.Press(kKeyOfStep[step]);
         if (step == 18) {
             std::size_t n = i < size ? data[i++] : 0;
             if (n > size - i) n = size - i;
@@ -116,14 +120,15 @@ private:
             const auto& texts = TypedTexts();
             typed_ = texts[(i < size ? data[i++] : 0) % texts.size()];
         } else {
-            session_.separator = session_.separator == ',' ? '.' : ',';
+            session_.SetSeparator(session_.Separator() == ',' ? '.' : ',');
             return {};
         }
         return session_.Type(typed_);
     }
 
-    std::string Judge(unsigned step, const State& before, const std::string& kind, const std::string& message) {
-        const State after = Snapshot();
+    std::string Judge(unsigned step, const calc::EngineState& before, const std::string& kind,
+                      const std::string& message) {
+        const calc::EngineState after = session_.State();
         if (after.resultat > 1) return "ResultatAffiche is neither 0 nor 1";
         const std::string& o = after.operateur;
         if (!(o.empty() || o == "+" || o == "-" || o == "x" || o == "/")) return "Operateur holds \"" + o + "\"";
@@ -154,7 +159,7 @@ private:
         } else if (step <= 14) {
             if (!n2Kept) return "an operator key changed Nombre2";
             if (kind.empty()) {
-                if (after.operateur != std::string(1, "+-x/"[step - 11]) || after.resultat != 0 || !after.display.empty())
+                if (after.operateur != Caption(step) || after.resultat != 0 || !after.display.empty())
                     return "an operator key did not take its operator, leave the result mode and empty the display";
             } else {
                 if (kind != "EConvertError" && kind != "EOverflow") return "an operator key raised " + kind;
@@ -203,7 +208,7 @@ private:
 
     bool Reads(const std::string& text) const {
         try {
-            calc::TexteVersNombre(text, session_.separator);
+            calc::TexteVersNombre(text, session_.Separator());
             return true;
         } catch (const calc::EConvertError&) {
             return false;
@@ -212,7 +217,7 @@ private:
 
     bool BeyondDoubles(const std::string& text) const {
         try {
-            return Abs(calc::TexteVersNombre(text, session_.separator)) > calc::Extended(DBL_MAX);
+            return Abs(calc::TexteVersNombre(text, session_.Separator())) > calc::Extended(DBL_MAX);
         } catch (const calc::EConvertError&) {
             return false;
         }

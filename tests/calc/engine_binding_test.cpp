@@ -83,23 +83,15 @@ static_assert(!std::is_constructible_v<calc::Calculatrice::ErrorSink,
 static_assert(!std::is_constructible_v<calc::Calculatrice::ErrorSink, decltype([](auto&) {})>);
 static_assert(std::is_constructible_v<calc::Calculatrice::ErrorSink, decltype([](std::exception_ptr) {})>);
 
-// The engine reads the separator through its reference at every key, so it
-// cannot be given a temporary that would be gone by then.
-static_assert(std::is_constructible_v<calc::Calculatrice, const char&>);
-static_assert(std::is_constructible_v<calc::Calculatrice, char&>);
-static_assert(!std::is_constructible_v<calc::Calculatrice, char>);
-static_assert(!std::is_constructible_v<calc::Calculatrice, const char>);
-
 TEST(EngineBinding, ANewSeparatorAppliesFromTheNextKey) {
     calc::MemoryDisplay display;
-    char separator = ',';
-    calc::Calculatrice engine(separator);
+    calc::Calculatrice engine(',');
     const auto connection = engine.Connect(display);
     engine.Press(calc::Key::One);
     engine.Press(calc::Key::Virgule);
     engine.Press(calc::Key::Five);
     EXPECT_EQ(engine.Nombre2, 1.5);
-    separator = '.';
+    engine.SetDecimalSeparator('.');
     EXPECT_THROW(engine.Press(calc::Key::Five), calc::EConvertError);
     EXPECT_EQ(display.Read(), "1,55");
     EXPECT_EQ(engine.Nombre2, 1.5);

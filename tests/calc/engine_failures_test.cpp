@@ -80,10 +80,10 @@ TEST(EngineFailures, ErrorStepAndStateLeftBehind) {
     for (const FailureRow& row : kFailureRows) {
         SCOPED_TRACE(row.setup.substr(0, 60) + " then " + row.key);
         calc::Session session(row.decimalSeparator);
-        std::vector<keys::Outcome> setup = keys::Press(session, row.setup);
+        std::vector<calc::StepRecord> setup = keys::Press(session, row.setup);
         std::string setupErrors;
-        for (const keys::Outcome& o : setup)
-            if (!o.error.empty()) setupErrors += (setupErrors.empty() ? "" : " ") + o.error;
+        for (const calc::StepRecord& o : setup)
+            if (!o.outcome.kind.empty()) setupErrors += (setupErrors.empty() ? "" : " ") + o.outcome.kind;
         ASSERT_EQ(setupErrors, row.setupErrors);
         const calc::Calculatrice& e = session.Engine();
         const std::string displayBefore = session.Display();
@@ -91,21 +91,21 @@ TEST(EngineFailures, ErrorStepAndStateLeftBehind) {
         const std::string operateur = e.Operateur;
         const int resultat = e.ResultatAffiche;
 
-        const keys::Outcome o = keys::Press(session, row.key).back();
-        EXPECT_EQ(o.error, row.error);
+        const calc::StepRecord o = keys::Press(session, row.key).back();
+        EXPECT_EQ(o.outcome.kind, row.error);
         if (row.error == "EConvertError") {
-            EXPECT_EQ(o.message, support::ConversionMessage(row.converted));
+            EXPECT_EQ(o.outcome.message, support::ConversionMessage(row.converted));
         }
-        EXPECT_EQ(o.display, row.display);
-        EXPECT_EQ(o.changes, row.changes);
+        EXPECT_EQ(o.after.display, row.display);
+        EXPECT_EQ(o.outcome.changes, row.changes);
         if (!Mentions(row.changed, "display")) {
-            EXPECT_EQ(o.display, displayBefore);
+            EXPECT_EQ(o.after.display, displayBefore);
         }
-        EXPECT_EQ(o.resultat, Mentions(row.changed, "resultat") ? 1 - resultat : resultat);
+        EXPECT_EQ(o.after.resultat, Mentions(row.changed, "resultat") ? 1 - resultat : resultat);
         // No failure ever stores: both operands and the operator stay.
-        EXPECT_EQ(support::Hex(o.nombre1), support::Hex(nombre1));
-        EXPECT_EQ(support::Hex(o.nombre2), support::Hex(nombre2));
-        EXPECT_EQ(o.operateur, operateur);
+        EXPECT_EQ(support::Hex(o.after.nombre1), support::Hex(nombre1));
+        EXPECT_EQ(support::Hex(o.after.nombre2), support::Hex(nombre2));
+        EXPECT_EQ(o.after.operateur, operateur);
     }
 }
 
@@ -130,10 +130,10 @@ TEST(EngineFailures, StoreOverflowsExactlyWhenTheRoundedDoubleWouldBeInfinite) {
         e.Nombre1 = DBL_MAX;
         e.Nombre2 = c.nombre2;
         e.Operateur = "+";
-        const keys::Outcome o = keys::Press(session, "[=]").back();
-        EXPECT_EQ(o.error, c.error);
-        EXPECT_EQ(o.display, "1,79769313486232E308");
-        EXPECT_EQ(support::Hex(o.nombre1), support::Hex(c.nombre1After));
+        const calc::StepRecord o = keys::Press(session, "[=]").back();
+        EXPECT_EQ(o.outcome.kind, c.error);
+        EXPECT_EQ(o.after.display, "1,79769313486232E308");
+        EXPECT_EQ(support::Hex(o.after.nombre1), support::Hex(c.nombre1After));
     }
 }
 
@@ -159,10 +159,10 @@ TEST(EngineFailures, UnderflowIsSilent) {
         e.Nombre1 = c.nombre1;
         e.Nombre2 = c.nombre2;
         e.Operateur = "x";
-        const keys::Outcome o = keys::Press(session, "[=]").back();
-        EXPECT_EQ(o.error, "");
-        EXPECT_EQ(o.display, c.display);
-        EXPECT_EQ(support::Hex(o.nombre1), support::Hex(c.stored));
+        const calc::StepRecord o = keys::Press(session, "[=]").back();
+        EXPECT_EQ(o.outcome.kind, "");
+        EXPECT_EQ(o.after.display, c.display);
+        EXPECT_EQ(support::Hex(o.after.nombre1), support::Hex(c.stored));
     }
 }
 
@@ -173,10 +173,10 @@ TEST(EngineFailures, ClearAndClearEntryNeverFail) {
         calc::Session session;
         keys::Press(session, setup);
         for (const char* key : {"[CE]", "[Clear]"}) {
-            const keys::Outcome o = keys::Press(session, key).back();
-            EXPECT_EQ(o.error, "");
-            EXPECT_EQ(o.display, "");
-            EXPECT_EQ(o.resultat, 0);
+            const calc::StepRecord o = keys::Press(session, key).back();
+            EXPECT_EQ(o.outcome.kind, "");
+            EXPECT_EQ(o.after.display, "");
+            EXPECT_EQ(o.after.resultat, 0);
         }
         EXPECT_EQ(session.Engine().Nombre1, 0.0);
     }

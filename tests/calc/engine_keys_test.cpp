@@ -120,16 +120,16 @@ TEST(EngineKeys, SequencesFromTheStartState) {
     for (const KeyRow& row : kKeyRows) {
         SCOPED_TRACE(std::string(row.keys) + " (separator " + row.decimalSeparator + ")");
         calc::Session session(row.decimalSeparator);
-        const std::vector<keys::Outcome> outcomes = keys::Press(session, row.keys);
+        const std::vector<calc::StepRecord> outcomes = keys::Press(session, row.keys);
         ASSERT_FALSE(outcomes.empty());
-        const keys::Outcome& last = outcomes.back();
-        EXPECT_EQ(last.display, row.display);
-        EXPECT_EQ(support::Hex(last.nombre1), support::Hex(row.nombre1));
-        EXPECT_EQ(support::Hex(last.nombre2), support::Hex(row.nombre2));
-        EXPECT_EQ(last.operateur, row.operateur);
-        EXPECT_EQ(last.resultat, row.resultat);
-        EXPECT_EQ(last.changes, row.changes);
-        EXPECT_EQ(last.error, row.error) << last.message;
+        const calc::StepRecord& last = outcomes.back();
+        EXPECT_EQ(last.after.display, row.display);
+        EXPECT_EQ(support::Hex(last.after.nombre1), support::Hex(row.nombre1));
+        EXPECT_EQ(support::Hex(last.after.nombre2), support::Hex(row.nombre2));
+        EXPECT_EQ(last.after.operateur, row.operateur);
+        EXPECT_EQ(last.after.resultat, row.resultat);
+        EXPECT_EQ(last.outcome.changes, row.changes);
+        EXPECT_EQ(last.outcome.kind, row.error) << last.outcome.message;
         EXPECT_EQ(keys::EarlierErrors(outcomes), row.earlier);
     }
 }
@@ -184,15 +184,15 @@ TEST(EngineKeys, StartState) {
 // key, and the text already shown is not rewritten.
 TEST(EngineKeys, SeparatorChangeAppliesFromTheNextKey) {
     calc::Session session(',');
-    ASSERT_EQ(keys::Press(session, "[0][,][5]").back().error, "");
+    ASSERT_EQ(keys::Press(session, "[0][,][5]").back().outcome.kind, "");
     EXPECT_EQ(session.Engine().Nombre2, 0.5);
-    session.separator = '.';
-    const keys::Outcome o = keys::Press(session, "[+]").back();
-    EXPECT_EQ(o.error, "EConvertError");
-    EXPECT_EQ(o.message, support::ConversionMessage("0,5"));
-    EXPECT_EQ(o.display, "0,5");
-    EXPECT_EQ(o.operateur, "");
-    EXPECT_EQ(keys::Press(session, "[CE]{1.5}[x][4][=]").back().display, "6");
+    session.SetSeparator('.');
+    const calc::StepRecord o = keys::Press(session, "[+]").back();
+    EXPECT_EQ(o.outcome.kind, "EConvertError");
+    EXPECT_EQ(o.outcome.message, support::ConversionMessage("0,5"));
+    EXPECT_EQ(o.after.display, "0,5");
+    EXPECT_EQ(o.after.operateur, "");
+    EXPECT_EQ(keys::Press(session, "[CE]{1.5}[x][4][=]").back().after.display, "6");
 }
 
 // Each "=" works from the operand rounded to a double, while the display
@@ -201,11 +201,11 @@ TEST(EngineKeys, SeparatorChangeAppliesFromTheNextKey) {
 TEST(EngineKeys, RepeatedEqualsWorksFromTheRoundedDouble) {
     calc::Session session;
     const auto outcomes = keys::Press(session, "[0][,][1][+][0][,][2][=][=][=]");
-    EXPECT_EQ(outcomes[7].display, "0,3");
-    EXPECT_EQ(outcomes[7].nombre1, *model::ToDouble(model::Operation(0.1, '+', 0.2)));
-    EXPECT_EQ(outcomes[8].display, "0,5");
-    EXPECT_EQ(outcomes[9].display, "0,7");
-    EXPECT_EQ(outcomes[9].nombre1, *model::ToDouble(model::Operation(outcomes[8].nombre1, '+', 0.2)));
+    EXPECT_EQ(outcomes[7].after.display, "0,3");
+    EXPECT_EQ(outcomes[7].after.nombre1, *model::ToDouble(model::Operation(0.1, '+', 0.2)));
+    EXPECT_EQ(outcomes[8].after.display, "0,5");
+    EXPECT_EQ(outcomes[9].after.display, "0,7");
+    EXPECT_EQ(outcomes[9].after.nombre1, *model::ToDouble(model::Operation(outcomes[8].after.nombre1, '+', 0.2)));
 }
 
 }  // namespace

@@ -12,23 +12,12 @@
 
 namespace keys {
 
-struct Outcome {
-    std::string key;
-    std::string display;
-    double nombre1 = 0;
-    double nombre2 = 0;
-    std::string operateur;
-    int resultat = 0;
-    long changes = 0;       // runs of the display check during this key
-    std::string error;      // kind, empty when the key succeeded
-    std::string message;    // the error's message text
-};
-
-// Presses the keys of the script in order; one outcome per key. A script
+// Presses the keys of the script in order; one record per key, the one
+// calc-replay prints. A script
 // that does not parse throws std::invalid_argument.
-std::vector<Outcome> Press(calc::Session& session, std::string_view script);
+std::vector<calc::StepRecord> Press(calc::Session& session, std::string_view script);
 
 // The kinds of the errors raised by all but the last key, space-separated.
-std::string EarlierErrors(const std::vector<Outcome>& outcomes);
+std::string EarlierErrors(const std::vector<calc::StepRecord>& outcomes);
 
 }  // namespace keys

@@ -1,7 +1,7 @@
 #include "EngineState.h"
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "DisplayEdit.h"
 #include "Messages.h"
@@ -12,16 +12,6 @@
 #include "fpu.h"
 #include "session.h"
 
-bool EngineState::SameValues(const EngineState& other) const {
-    return std::bit_cast<std::uint64_t>(nombre1) == std::bit_cast<std::uint64_t>(other.nombre1) &&
-           std::bit_cast<std::uint64_t>(nombre2) == std::bit_cast<std::uint64_t>(other.nombre2) &&
-           operateur == other.operateur && resultatAffiche == other.resultatAffiche;
-}
-
-bool EngineState::operator==(const EngineState& other) const {
-    return SameValues(other) && display == other.display;
-}
-
 QString Readable(const QString& text) {
     QString seen;
     for (const QChar c : text.left(60))
@@ -30,20 +20,17 @@ QString Readable(const QString& text) {
     return text.size() > 60 ? seen + QStringLiteral("...(%1 characters)").arg(text.size()) : seen;
 }
 
-QString EngineState::Describe() const {
-    const QString text = Readable(FromWindows1252(display));
+QString Describe(const EngineState& state) {
+    const QString text = Readable(FromWindows1252(state.display));
     return QStringLiteral("{Nombre1 %1, Nombre2 %2, Operateur \"%3\", ResultatAffiche %4, display \"%5\"}")
-        .arg(nombre1, 0, 'g', 17)
-        .arg(nombre2, 0, 'g', 17)
-        .arg(QString::fromStdString(operateur))
-        .arg(resultatAffiche)
+        .arg(state.nombre1, 0, 'g', 17)
+        .arg(state.nombre2, 0, 'g', 17)
+        .arg(QString::fromStdString(state.operateur))
+        .arg(state.resultat)
         .arg(text);
 }
 
-EngineState CurrentState() {
-    return {Form1->Engine().Nombre1, Form1->Engine().Nombre2, Form1->Engine().Operateur, Form1->Engine().ResultatAffiche,
-            Form1->EditChiffres->Read()};
-}
+EngineState CurrentState() { return calc::StateOf(Form1->Engine(), Form1->EditChiffres->Read()); }
 
 QString BoxText(const std::string& message) { return FromWindows1252(TextWithPeriod(message)); }
 
@@ -60,13 +47,12 @@ Prediction Predict(const EngineState& before, const QString& caption) {
     engine.Nombre1 = before.nombre1;
     engine.Nombre2 = before.nombre2;
     engine.Operateur = before.operateur;
-    engine.ResultatAffiche = before.resultatAffiche;
+    engine.ResultatAffiche = static_cast<std::uint8_t>(before.resultat);
 
     Prediction prediction;
     const calc::KeyOutcome issue = session.Press(caption.toStdString());
     if (!issue.kind.empty()) prediction.box = BoxText(issue.message);
-    prediction.after = {engine.Nombre1, engine.Nombre2, engine.Operateur, engine.ResultatAffiche,
-                       session.Display()};
+    prediction.after = session.State();
     return prediction;
 }
 

@@ -6,22 +6,14 @@
 #pragma once
 
 #include <QString>
-#include <cstdint>
 #include <optional>
 #include <string>
 
-struct EngineState {
-    double nombre1 = 0;
-    double nombre2 = 0;
-    std::string operateur;
-    std::uint8_t resultatAffiche = 0;
-    std::string display;
+#include "session.h"
 
-    // Exact: operands compared bit for bit, -0 and 0 told apart.
-    bool operator==(const EngineState& other) const;
-    bool SameValues(const EngineState& other) const;  // all but the display
-    QString Describe() const;
-};
+// The engine's own record of its state (calc/session.h), made readable.
+using calc::EngineState;
+QString Describe(const EngineState& state);
 
 // The state of Form1's engine and of its display, as they stand.
 EngineState CurrentState();

@@ -199,7 +199,7 @@ private:
     void Start(const QString& kind, const QString& description) {
         ++byKind_[kind];
         const QString line =
-            QStringLiteral("#%1 %2, from %3").arg(actionNumber_).arg(description, before_.Describe());
+            QStringLiteral("#%1 %2, from %3").arg(actionNumber_).arg(description, Describe(before_));
         lastSteps_.push_back(line);
         if (lastSteps_.size() > 12) lastSteps_.pop_front();
         watchdog_.Begin(line.toStdString(), Context().toStdString());
@@ -526,7 +526,7 @@ private:
         const EngineState after = CurrentState();
         if (after.display == "Text error" && before_.display != "Text error") ++textError_;
         if (after.display == "Math. error" && before_.display != "Math. error") ++mathError_;
-        if (after.resultatAffiche == 1 && after.display != before_.display &&
+        if (after.resultat == 1 && after.display != before_.display &&
             after.display != "Math. error")
             ++results_;
         for (const WhileBoxOpen& p : whileBoxOpen_) {
@@ -536,7 +536,7 @@ private:
                 problems << QStringLiteral("the floating-point environment was not reset before the box");
             if (!(p.state == after))
                 problems << QStringLiteral("the state changed after the box: %1 then %2")
-                                 .arg(p.state.Describe(), after.Describe());
+                                 .arg(Describe(p.state), Describe(after));
         }
 
         if (!Form1->isEnabled()) problems << QStringLiteral("the window stays disabled");
@@ -551,10 +551,10 @@ private:
 
         if (a.state && !(after == *a.state))
             problems << QStringLiteral("the calculator is at %1, expected %2")
-                             .arg(after.Describe(), a.state->Describe());
+                             .arg(Describe(after), Describe(*a.state));
         if (a.valuesKept && !after.SameValues(before_))
             problems << QStringLiteral("the engine's values changed: %1 then %2")
-                             .arg(before_.Describe(), after.Describe());
+                             .arg(Describe(before_), Describe(after));
         if (a.possibleDisplays && !a.possibleDisplays->contains(Form1->EditChiffres->text()))
             problems << QStringLiteral("the display shows \"%1\", expected \"%2\"")
                              .arg(Readable(Form1->EditChiffres->text()),
