@@ -15,7 +15,10 @@
 #      and keyboard, the error box, the separator of the browser's
 #      language, the accessibility tree, offline after one visit, the
 #      French message of a browser that cannot run it;
-#   e. the page's benchmark against a bare Qt window (bench/web/web_bench.py),
+#   e. the window's pixels after 7 + 5 = and the division box's against
+#      committed pictures (tests/web/test_pixels.py), which see a letter or
+#      an icon that the drawing lost;
+#   f. the page's benchmark against a bare Qt window (bench/web/web_bench.py),
 #      which prints its figures and judges nothing.
 #
 # Skipped on a machine that is not Debian x86-64, and without root (the
@@ -58,9 +61,11 @@ python3 scripts/web_site.py "$BUILD" "$BUILD/site" "dist/calculatrice-$VERSION-w
 echo "ci-web: dist/calculatrice-$VERSION-web.zip, $(stat -c %s "dist/calculatrice-$VERSION-web.zip") bytes"
 phase "site and zip"
 
-# d. and e., in the root, where chromium is.
+# d. to f., in the root, where chromium is.
 bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_web.py build-web/site || failed "the page in chromium"
 phase "page in chromium"
+bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_pixels.py build-web/site || failed "the window's pixels"
+phase "pixels"
 bash scripts/debian13-run.sh "$ROOT" python3 bench/web/web_bench.py build-web/site build-web "${CALC_WEB_BENCH_LOADS:-3}" ||
   failed "the page's benchmark did not run"
 phase "benchmark"
