@@ -96,6 +96,9 @@ QT_OPTIONS=(
   -DFEATURE_filesystemwatcher=OFF -DFEATURE_temporaryfile=OFF -DFEATURE_processenvironment=OFF
   -DFEATURE_commandlineparser=OFF -DFEATURE_jalalicalendar=OFF -DFEATURE_islamiccivilcalendar=OFF
   -DFEATURE_hijricalendar=OFF
+  # regular expressions, and with them PCRE2 (directory listings then
+  # ignore name filters: the page lists no directory)
+  -DFEATURE_regularexpression=OFF
 )
 QT_CONFIGURE=(
   -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
