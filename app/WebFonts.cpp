@@ -13,4 +13,7 @@ void AddCompiledFonts() {
         for (const QString& family : QFontDatabase::applicationFontFamilies(id))
             QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), family);
     }
+    // The same family at its normal width, which Qt for WebAssembly names
+    // as its default font.
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans.ttf"));
 }

@@ -16,16 +16,19 @@
 #      and keyboard, the error box, the separator of the browser's
 #      language, the accessibility tree, offline after one visit, the
 #      French message of a browser that cannot run it;
-#   e. the same core checks in Firefox ESR (WebDriver BiDi) and in WebKit,
+#   e. the window's pixels after 7 + 5 = and the division box's against
+#      committed pictures (tests/web/test_pixels.py), which see a letter or
+#      an icon that the drawing lost;
+#   f. the same core checks in Firefox ESR (WebDriver BiDi) and in WebKit,
 #      WebKitGTK and WPE (WebDriver), from this machine's Debian
 #      (tests/web/test_engines.py);
-#   f. a new user's first visit (tests/web/test_first_visit.py), as the
+#   g. a new user's first visit (tests/web/test_first_visit.py), as the
 #      server counts it: each file sent once, the service worker's filling
 #      included, with or without validators; offline after it; the second
 #      visit asks for nothing but the worker's check; the download bar on a
 #      slow link; a download cut off halfway, then tried again; the
 #      « Installer » button;
-#   g. the page's benchmark against a bare Qt window (bench/web/web_bench.py),
+#   h. the page's benchmark against a bare Qt window (bench/web/web_bench.py),
 #      which prints its figures and judges nothing.
 #
 # Skipped on a machine that is not Debian x86-64, and without root (the
@@ -64,9 +67,11 @@ bash scripts/debian13-run.sh "$ROOT" python3 scripts/web_site.py build-web build
 echo "ci-web: dist/calculatrice-$VERSION-web.zip, $(stat -c %s "dist/calculatrice-$VERSION-web.zip") bytes"
 phase "site and zip"
 
-# d., f. and g. in the root, where chromium is.
+# d., f., g. and h. in the root, where chromium is.
 bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_web.py build-web/site || failed "the page in chromium"
 phase "page in chromium"
+bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_pixels.py build-web/site || failed "the window's pixels"
+phase "pixels"
 # The same core checks in Firefox ESR and WebKit as this machine's Debian
 # ships them (tests/web/test_engines.py), run by Debian's own Python, which
 # has their WebSocket client.
