@@ -15,7 +15,11 @@
 #      and keyboard, the error box, the separator of the browser's
 #      language, the accessibility tree, offline after one visit, the
 #      French message of a browser that cannot run it;
-#   e. the page's benchmark against a bare Qt window (bench/web/web_bench.py),
+#   e. the page as a screen reader and a finger meet it
+#      (tests/web/test_page_accessibility.py): the accessibility tree from
+#      the start, the Tab order, the box as a dialog, the menu, taps, and
+#      axe-core (tests/web/axe, pinned by its lock file) in four states;
+#   f. the page's benchmark against a bare Qt window (bench/web/web_bench.py),
 #      which prints its figures and judges nothing.
 #
 # Skipped on a machine that is not Debian x86-64, and without root (the
@@ -58,16 +62,28 @@ python3 scripts/web_site.py "$BUILD" "$BUILD/site" "dist/calculatrice-$VERSION-w
 echo "ci-web: dist/calculatrice-$VERSION-web.zip, $(stat -c %s "dist/calculatrice-$VERSION-web.zip") bytes"
 phase "site and zip"
 
-# d. and e., in the root, where chromium is.
+# d. to f., in the root, where chromium is.
 bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_web.py build-web/site || failed "the page in chromium"
 phase "page in chromium"
+# axe-core from npm at its locked version: by the root's npm, or by this
+# machine's where the root cannot reach the registry (a proxy whose
+# certificate only this machine trusts).
+npm_ci=(npm ci --prefix tests/web/axe --no-audit --no-fund)
+if bash scripts/debian13-run.sh "$ROOT" "${npm_ci[@]}" >/dev/null 2>&1 ||
+   { command -v npm >/dev/null && "${npm_ci[@]}" >/dev/null; }; then
+  bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_page_accessibility.py build-web/site ||
+    failed "the page's accessibility"
+else
+  failed "axe-core could not be installed from tests/web/axe/package-lock.json"
+fi
+phase "page accessibility"
 bash scripts/debian13-run.sh "$ROOT" python3 bench/web/web_bench.py build-web/site build-web "${CALC_WEB_BENCH_LOADS:-3}" ||
   failed "the page's benchmark did not run"
 phase "benchmark"
 
 print_phases ci-web
 if ((status == 0)); then
-  echo "ci-web: passed: calc-replay.js gives the x86-64 bytes, the site and its zip are made, and the page works in chromium"
+  echo "ci-web: passed: calc-replay.js gives the x86-64 bytes, the site and its zip are made, and the page works in chromium, for a screen reader and under touch too"
 else
   echo "ci-web: FAILED"
 fi
