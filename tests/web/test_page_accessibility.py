@@ -100,6 +100,18 @@ def wait_display(browser, text):
         browser.pump(0.05)
 
 
+def wait_focus(browser, name):
+    """Waits until the DOM focus is on the element named so; returns it."""
+    end = cdp.deadline(60)
+    while True:
+        focused = browser.evaluate(FOCUSED)
+        if focused is not None and focused['name'] == name:
+            return focused
+        if cdp.time.monotonic() > end:
+            raise cdp.Timeout('the DOM focus on %s, not on « %s »' % (focused, name))
+        browser.pump(0.05)
+
+
 def press(browser, code, shift=False):
     key, virtual, text = cdp.Browser.KEYS[code]
     common = dict(key=key, code=code, windowsVirtualKeyCode=virtual, nativeVirtualKeyCode=virtual,
@@ -197,21 +209,19 @@ def tab_order(site):
         b.open(site.origin + '/')
         b.wait_for_window()
         enable_screen_reader(b)
-        assert b.evaluate(FOCUSED)['name'] == 'Affichage', b.evaluate(FOCUSED)
-        reached = []
-        for _ in TAB_ORDER:
+        wait_focus(b, 'Affichage')
+        for name in TAB_ORDER:
             press(b, 'Tab')
-            reached.append(b.evaluate(FOCUSED)['name'])
-        assert reached == TAB_ORDER, reached
+            wait_focus(b, name)
         press(b, 'Tab', shift=True)
-        assert b.evaluate(FOCUSED)['name'] == TAB_ORDER[-2], b.evaluate(FOCUSED)
+        wait_focus(b, TAB_ORDER[-2])
         # From the display again (it follows the last key), to "7".
         press(b, 'Tab')
         press(b, 'Tab')
-        assert b.evaluate(FOCUSED)['name'] == 'Affichage', b.evaluate(FOCUSED)
+        wait_focus(b, 'Affichage')
         for _ in range(TAB_ORDER.index('Sept') + 1):
             press(b, 'Tab')
-        assert b.evaluate(FOCUSED)['name'] == 'Sept'
+        wait_focus(b, 'Sept')
         press(b, 'Space')
         wait_said(b, '7')
         press(b, 'Enter')
@@ -246,7 +256,7 @@ def box(site):
         assert cdp.ax_value(display(nodes), 'value') == ',,'
         axe(b, 'box')
         b.press('Enter')
-        b.wait_until("(%s) && (%s).name === 'Virgule'" % (FOCUSED, FOCUSED), 60, 'the focus back on the key')
+        wait_focus(b, 'Virgule')
         # Told once: a second telling of the same text adds a no-break space.
         told = b.evaluate('document.getElementById(%s).textContent' % json.dumps(page_names.POLITE))
         assert told == ',,', repr(told)
@@ -281,15 +291,13 @@ def touch(site):
         b.open(site.origin + '/')
         b.wait_for_window()
         named = enable_screen_reader(b)
-        for key, said in (('7', '7'), ('+', '7'), ('5', '5'), ('=', '12')):
+        for key in '7+5=':
             tap(b, *b.center(named[CAPTIONS[key]]['backendDOMNodeId']))
-            focused = b.evaluate(FOCUSED)
+            focused = wait_focus(b, CAPTIONS[key])
             assert not raises_a_keyboard(focused), (key, focused)
-            assert focused['name'] == CAPTIONS[key], (key, focused)
         wait_said(b, '12')
         tap(b, *b.center(named['Affichage']['backendDOMNodeId']))
-        b.wait_until("(%s).name === 'Affichage'" % FOCUSED, 60, 'the display to have the focus')
-        focused = b.evaluate(FOCUSED)
+        focused = wait_focus(b, 'Affichage')
         assert focused['tag'] == 'INPUT' and focused['inputMode'] in ('decimal', 'numeric'), focused
         # Typing there is typing into the display: the engine reads it.
         b.call('Input.dispatchKeyEvent', type='keyDown', key='a', code='KeyA', modifiers=2, windowsVirtualKeyCode=65)
