@@ -34,20 +34,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import page_names  # noqa: E402
 import test_web  # noqa: E402
-from test_web import CAPTIONS, TAB_ORDER, Site, click_keys, enable_screen_reader, region, wait_said  # noqa: E402
+from test_web import (CAPTIONS, FOCUSED, TAB_ORDER, Site, click_keys, enable_screen_reader, region,  # noqa: E402
+                      wait_focus, wait_said)
 
 AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'axe', 'node_modules', 'axe-core', 'axe.min.js')
 LABELS = ['Un programme de Zelvor', 'Cliquer sur', 'les touches']
-
-# The element that has the DOM focus, through Qt's shadow root.
-FOCUSED = """(() => {
-    let e = document.activeElement;
-    while (e && e.shadowRoot && e.shadowRoot.activeElement) e = e.shadowRoot.activeElement;
-    if (!e) return null;
-    return {tag: e.tagName, name: e.getAttribute('aria-label') || e.textContent, inputMode: e.inputMode,
-            readOnly: !!e.readOnly, editable: !!e.isContentEditable, value: e.value === undefined ? null : e.value};
-})()"""
-
 
 def raises_a_keyboard(focused):
     """Whether a phone would bring up its on-screen keyboard for it."""
@@ -97,18 +88,6 @@ def wait_display(browser, text):
             return
         if cdp.time.monotonic() > end:
             raise cdp.Timeout('the display\'s value « %s », not « %s »' % (value, text))
-        browser.pump(0.05)
-
-
-def wait_focus(browser, name):
-    """Waits until the DOM focus is on the element named so; returns it."""
-    end = cdp.deadline(60)
-    while True:
-        focused = browser.evaluate(FOCUSED)
-        if focused is not None and focused['name'] == name:
-            return focused
-        if cdp.time.monotonic() > end:
-            raise cdp.Timeout('the DOM focus on %s, not on « %s »' % (focused, name))
         browser.pump(0.05)
 
 

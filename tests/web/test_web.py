@@ -72,6 +72,28 @@ def enable_screen_reader(browser):
         browser.pump(0.1)
 
 
+# The element that has the DOM focus, through Qt's shadow root.
+FOCUSED = """(() => {
+    let e = document.activeElement;
+    while (e && e.shadowRoot && e.shadowRoot.activeElement) e = e.shadowRoot.activeElement;
+    if (!e) return null;
+    return {tag: e.tagName, name: e.getAttribute('aria-label') || e.textContent, inputMode: e.inputMode,
+            readOnly: !!e.readOnly, editable: !!e.isContentEditable, value: e.value === undefined ? null : e.value};
+})()"""
+
+
+def wait_focus(browser, name):
+    """Waits until the DOM focus is on the element named so; returns it."""
+    end = cdp.deadline(60)
+    while True:
+        focused = browser.evaluate(FOCUSED)
+        if focused is not None and focused['name'] == name:
+            return focused
+        if cdp.time.monotonic() > end:
+            raise cdp.Timeout('the DOM focus on %s, not on « %s »' % (focused, name))
+        browser.pump(0.05)
+
+
 def click_keys(browser, named, keys):
     for key in keys:
         x, y = browser.center(named[CAPTIONS[key]]['backendDOMNodeId'])
@@ -154,7 +176,9 @@ def error_box(s):
     names = {cdp.ax_value(n, 'name') for n in b.accessibility_tree()}
     assert 'calculatrice' in names, sorted(n for n in names if n)
     # The box has the focus, on its OK button: Enter closes it, and the
-    # keys take clicks again.
+    # keys take clicks again. The keys typed reach the program where the
+    # DOM focus is, which is on OK once the box is active.
+    wait_focus(b, 'OK')
     b.press('Enter')
     click_keys(b, s.named, 'C1+1=')
     wait_said(b, '2')
@@ -217,6 +241,7 @@ def about(s):
     b.wait_until("%s.startsWith('Un programme de Zelvor')" % region(page_names.ALERT), 60, 'the about box')
     names = {cdp.ax_value(n, 'name') for n in b.accessibility_tree()}
     assert 'À propos de...' in names, sorted(n for n in names if n)
+    wait_focus(b, 'OK')
     b.press('Enter')
     click_keys(b, s.named, 'C2+2=')
     wait_said(b, '4')
