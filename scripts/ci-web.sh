@@ -67,9 +67,10 @@ bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_web.py build-web/sit
 phase "page in chromium"
 # axe-core from npm at its locked version: by the root's npm, or by this
 # machine's where the root cannot reach the registry (a proxy whose
-# certificate only this machine trusts).
+# certificate only this machine trusts); the root's try does not retry,
+# which would take npm over a minute to give up.
 npm_ci=(npm ci --prefix tests/web/axe --no-audit --no-fund)
-if bash scripts/debian13-run.sh "$ROOT" "${npm_ci[@]}" >/dev/null 2>&1 ||
+if bash scripts/debian13-run.sh "$ROOT" "${npm_ci[@]}" --fetch-retries=0 >/dev/null 2>&1 ||
    { command -v npm >/dev/null && "${npm_ci[@]}" >/dev/null; }; then
   bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_page_accessibility.py build-web/site ||
     failed "the page's accessibility"
