@@ -166,8 +166,9 @@ def tree(site):
         nodes = nodes_of(b)
         names = [cdp.ax_value(n, 'name') or '' for n in nodes]
         assert not [n for n in names if 'screen reader' in n.lower()], 'an English opt-in button'
+        # The page's own buttons (its install button) aside.
         keys = [cdp.ax_value(n, 'name') for n in by_role(nodes, 'button')]
-        assert keys == TAB_ORDER, keys
+        assert [k for k in keys if k in TAB_ORDER] == TAB_ORDER, keys
         texts = {cdp.ax_value(n, 'name') for n in by_role(nodes, 'StaticText')}
         assert set(LABELS) <= texts, texts
         assert [cdp.ax_value(n, 'name') for n in by_role(nodes, 'textbox')] == ['Affichage']
