@@ -66,6 +66,10 @@ MessageDialog::MessageDialog(const QString& text, const QString& title, QMessage
 void MessageDialog::showEvent(QShowEvent* event) {
     if (windowTitle().isEmpty()) ShowEmptyCaption(*this);
     QDialog::showEvent(event);
+    // OK has the focus as the box shows, where a screen reader starts: the
+    // focus given it at construction does not always last until then (in a
+    // browser, the box came up with the message focused).
+    ok_->setFocus();
 }
 
 const QString& MessageDialog::Text() const { return view_->Text(); }

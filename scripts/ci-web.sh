@@ -19,16 +19,20 @@
 #   e. the window's pixels after 7 + 5 = and the division box's against
 #      committed pictures (tests/web/test_pixels.py), which see a letter or
 #      an icon that the drawing lost;
-#   f. the same core checks in Firefox ESR (WebDriver BiDi) and in WebKit,
+#   f. the page as a screen reader and a finger meet it
+#      (tests/web/test_page_accessibility.py): the accessibility tree from
+#      the start, the Tab order, the box as a dialog, the menu, taps, and
+#      axe-core (tests/web/axe, pinned by its lock file) in four states;
+#   g. the same core checks in Firefox ESR (WebDriver BiDi) and in WebKit,
 #      WebKitGTK and WPE (WebDriver), from this machine's Debian
 #      (tests/web/test_engines.py);
-#   g. a new user's first visit (tests/web/test_first_visit.py), as the
+#   h. a new user's first visit (tests/web/test_first_visit.py), as the
 #      server counts it: each file sent once, the service worker's filling
 #      included, with or without validators; offline after it; the second
 #      visit asks for nothing but the worker's check; the download bar on a
 #      slow link; a download cut off halfway, then tried again; the
 #      « Installer » button;
-#   h. the page's benchmark against a bare Qt window (bench/web/web_bench.py),
+#   i. the page's benchmark against a bare Qt window (bench/web/web_bench.py),
 #      which prints its figures and judges nothing.
 #
 # Skipped on a machine that is not Debian x86-64, and without root (the
@@ -67,11 +71,24 @@ bash scripts/debian13-run.sh "$ROOT" python3 scripts/web_site.py build-web build
 echo "ci-web: dist/calculatrice-$VERSION-web.zip, $(stat -c %s "dist/calculatrice-$VERSION-web.zip") bytes"
 phase "site and zip"
 
-# d., f., g. and h. in the root, where chromium is.
+# d., e., f., h. and i. in the root, where chromium is.
 bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_web.py build-web/site || failed "the page in chromium"
 phase "page in chromium"
 bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_pixels.py build-web/site || failed "the window's pixels"
 phase "pixels"
+# axe-core from npm at its locked version: by the root's npm, or by this
+# machine's where the root cannot reach the registry (a proxy whose
+# certificate only this machine trusts); the root's try does not retry,
+# which would take npm over a minute to give up.
+npm_ci=(npm ci --prefix tests/web/axe --no-audit --no-fund)
+if bash scripts/debian13-run.sh "$ROOT" "${npm_ci[@]}" --fetch-retries=0 >/dev/null 2>&1 ||
+   { command -v npm >/dev/null && "${npm_ci[@]}" >/dev/null; }; then
+  bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_page_accessibility.py build-web/site ||
+    failed "the page's accessibility"
+else
+  failed "axe-core could not be installed from tests/web/axe/package-lock.json"
+fi
+phase "page accessibility"
 # The same core checks in Firefox ESR and WebKit as this machine's Debian
 # ships them (tests/web/test_engines.py), run by Debian's own Python, which
 # has their WebSocket client.
@@ -89,7 +106,7 @@ phase "benchmark"
 
 print_phases ci-web
 if ((status == 0)); then
-  echo "ci-web: passed: calc-replay.js gives the x86-64 bytes, the site and its zip are made, and the page works in chromium, its first visit included, in Firefox and in WebKit"
+  echo "ci-web: passed: calc-replay.js gives the x86-64 bytes, the site and its zip are made, and the page works in chromium (for a screen reader and under touch too, its first visit included), in Firefox and in WebKit"
 else
   echo "ci-web: FAILED"
 fi

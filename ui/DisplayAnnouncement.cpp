@@ -63,8 +63,13 @@ void DisplayAnnouncement::Schedule() {
 void DisplayAnnouncement::Announce() {
     pending_ = false;
     if (display_ == nullptr) return;
+    // The focus on a key of the display's window, or in the box a key's
+    // change opened (the change is news all the same: "[,][,]" shows ",,"
+    // under the box).
     auto* key = qobject_cast<KeyButton*>(QApplication::focusWidget());
-    if (key == nullptr || key->window() != display_->window()) return;
+    const QWidget* box = QApplication::activeModalWidget();
+    const bool byKey = key != nullptr && key->window() == display_->window();
+    if (!byKey && (box == nullptr || box == display_->window())) return;
     const QString speech = Speech(display_->text());
     last_ = speech;
     Q_EMIT Announced(speech);

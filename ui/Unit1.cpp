@@ -178,6 +178,8 @@ void TForm1::CreateDisplay() {
     EditChiffres = new DisplayEdit(this);
     EditChiffres->setObjectName(QStringLiteral("EditChiffres"));
     EditChiffres->setAccessibleName(QStringLiteral("Affichage"));
+    // A keyboard for numbers, where the platform shows one on screen.
+    EditChiffres->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     EditChiffres->setFont(Font(24, true));
     // Its height follows its font: the line height and eight one-pixel borders.
     const int height = QFontMetrics(EditChiffres->font()).height() + 8;

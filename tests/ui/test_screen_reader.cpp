@@ -58,6 +58,8 @@ private slots:
         QTest::newRow("[5][/][0][=]") << "[5][/][0][=]" << QStringList{"5", "vide", "0", "Math. error"};
         QTest::newRow("[0][,][0]") << "[0][,][0]" << QStringList{"0", "0,", "0,0"};
         QTest::newRow("[9][CE]") << "[9][CE]" << QStringList{"9", "vide"};
+        // A change made by a key that then opens a box.
+        QTest::newRow("[,][,]") << "[,][,]" << QStringList{",", ",,"};
         // Keys that leave the text as it was say nothing.
         QTest::newRow("[Clear][CE][=]") << "[Clear][CE][=]" << QStringList{};
     }

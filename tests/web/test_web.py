@@ -19,6 +19,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import page_names  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 _spec = importlib.util.spec_from_file_location('serve_web', os.path.join(ROOT, 'scripts', 'serve-web.py'))
@@ -51,27 +52,46 @@ def region(name):
     return "document.getElementById('%s').textContent.replace(/\\u00a0/g, '').trim()" % name
 
 
-def wait_said(browser, text, live='annonce'):
+def wait_said(browser, text, live=page_names.POLITE):
     browser.wait_until('%s === %s' % (region(live), json.dumps(text)), 60, '« %s » in #%s' % (text, live))
 
 
 def enable_screen_reader(browser):
-    """What a screen reader user does first on a Qt page: the button that
-    turns Qt's accessibility layer on. Returns the keys' and display's nodes
-    by name."""
+    """Waits for the keys in the accessibility tree, which has them from the
+    window's start, with nothing to press first (Qt's opt-in button is
+    patched away, tests/web/test_page_accessibility.py). Returns the keys'
+    and display's nodes by name."""
     end = cdp.deadline(60)
     while True:
         nodes = browser.accessibility_tree()
-        enable = [n for n in nodes if 'screen reader' in (cdp.ax_value(n, 'name') or '').lower()
-                  and 'backendDOMNodeId' in n]
         named = {cdp.ax_value(n, 'name'): n for n in nodes if 'backendDOMNodeId' in n}
         if all(name in named for name in TAB_ORDER):
             return named
-        if enable:
-            browser.run_on(enable[0]['backendDOMNodeId'], 'function () { this.click(); }')
         if cdp.time.monotonic() > end:
             raise cdp.Timeout('the keys never appeared in the accessibility tree')
         browser.pump(0.1)
+
+
+# The element that has the DOM focus, through Qt's shadow root.
+FOCUSED = """(() => {
+    let e = document.activeElement;
+    while (e && e.shadowRoot && e.shadowRoot.activeElement) e = e.shadowRoot.activeElement;
+    if (!e) return null;
+    return {tag: e.tagName, name: e.getAttribute('aria-label') || e.textContent, inputMode: e.inputMode,
+            readOnly: !!e.readOnly, editable: !!e.isContentEditable, value: e.value === undefined ? null : e.value};
+})()"""
+
+
+def wait_focus(browser, name):
+    """Waits until the DOM focus is on the element named so; returns it."""
+    end = cdp.deadline(60)
+    while True:
+        focused = browser.evaluate(FOCUSED)
+        if focused is not None and focused['name'] == name:
+            return focused
+        if cdp.time.monotonic() > end:
+            raise cdp.Timeout('the DOM focus on %s, not on « %s »' % (focused, name))
+        browser.pump(0.05)
 
 
 def click_keys(browser, named, keys):
@@ -129,11 +149,9 @@ def accessibility(s):
     assert set(TAB_ORDER) <= buttons, buttons
     texts = {cdp.ax_value(n, 'name') for n in nodes if cdp.ax_value(n, 'role') == 'StaticText'}
     assert {'Un programme de Zelvor', 'Cliquer sur', 'les touches'} <= texts, texts
-    # Qt 6.8 gives the display (and each label) a text field, but puts its
-    # accessible name in the field's HTML name attribute, which names no
-    # field for a screen reader: the display is there, unnamed.
-    fields = [n for n in nodes if cdp.ax_value(n, 'role') == 'textbox' and n.get('backendDOMNodeId')]
-    assert fields, 'no text field'
+    # The display is the one text field, named; the labels are text.
+    fields = [cdp.ax_value(n, 'name') for n in nodes if cdp.ax_value(n, 'role') == 'textbox']
+    assert fields == ['Affichage'], fields
 
 
 @check('7 + 5 = reads 12, by mouse')
@@ -154,11 +172,13 @@ def separator_fr(s):
 def error_box(s):
     b = s.browser
     click_keys(b, s.named, 'C5/00=')
-    wait_said(b, 'Division par zéro en virgule flottante.', 'alerte')
+    wait_said(b, 'Division par zéro en virgule flottante.', page_names.ALERT)
     names = {cdp.ax_value(n, 'name') for n in b.accessibility_tree()}
     assert 'calculatrice' in names, sorted(n for n in names if n)
     # The box has the focus, on its OK button: Enter closes it, and the
-    # keys take clicks again.
+    # keys take clicks again. The keys typed reach the program where the
+    # DOM focus is, which is on OK once the box is active.
+    wait_focus(b, 'OK')
     b.press('Enter')
     click_keys(b, s.named, 'C1+1=')
     wait_said(b, '2')
@@ -218,9 +238,10 @@ def about(s):
             raise cdp.Timeout('the menu never showed its item')
         b.pump(0.1)
     b.click(*b.center(items[-1]['backendDOMNodeId']))
-    b.wait_until("%s.startsWith('Un programme de Zelvor')" % region('alerte'), 60, 'the about box')
+    b.wait_until("%s.startsWith('Un programme de Zelvor')" % region(page_names.ALERT), 60, 'the about box')
     names = {cdp.ax_value(n, 'name') for n in b.accessibility_tree()}
     assert 'À propos de...' in names, sorted(n for n in names if n)
+    wait_focus(b, 'OK')
     b.press('Enter')
     click_keys(b, s.named, 'C2+2=')
     wait_said(b, '4')
