@@ -5,11 +5,14 @@
 #include <QString>
 
 #include "FirstFrameMark.h"
+#include "LongPressMenu.h"
 #include "Platform.h"
 #include "WebFonts.h"
+#include "WindowFit.h"
 
 void ChoosePlatform() {
     // Qt's WebAssembly platform, the only one in a browser.
+    PrepareWindowFit();
 }
 
 void AdaptToPlatform() {
@@ -18,6 +21,8 @@ void AdaptToPlatform() {
     adapted = true;
     AddCompiledFonts();
     MarkFirstFrame();
+    FitWindowToPage();
+    OpenMenuOnLongPress();
     // Closing the window ends the program, but a page has no program's end
     // to show: it is told, and says so (web/start.js), where it would
     // otherwise stay blank.

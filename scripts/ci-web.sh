@@ -15,6 +15,10 @@
 #      and keyboard, the error box, the separator of the browser's
 #      language, the accessibility tree, offline after one visit, the
 #      French message of a browser that cannot run it;
+#   d2. the page on phones, a tablet and desktop windows of every size, in
+#      chromium's device emulation (tests/web/test_screens.py): the whole
+#      window on the screen at every size and after a rotation, keys a
+#      thumb can take, taps, the long press, the title bar's drag;
 #   e. the page's benchmark against a bare Qt window (bench/web/web_bench.py),
 #      which prints its figures and judges nothing.
 #
@@ -58,9 +62,12 @@ python3 scripts/web_site.py "$BUILD" "$BUILD/site" "dist/calculatrice-$VERSION-w
 echo "ci-web: dist/calculatrice-$VERSION-web.zip, $(stat -c %s "dist/calculatrice-$VERSION-web.zip") bytes"
 phase "site and zip"
 
-# d. and e., in the root, where chromium is.
+# d., d2. and e., in the root, where chromium is.
 bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_web.py build-web/site || failed "the page in chromium"
 phase "page in chromium"
+bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_screens.py build-web/site ||
+  failed "the page on phones, a tablet and desktop windows of every size"
+phase "screens in chromium"
 bash scripts/debian13-run.sh "$ROOT" python3 bench/web/web_bench.py build-web/site build-web "${CALC_WEB_BENCH_LOADS:-3}" ||
   failed "the page's benchmark did not run"
 phase "benchmark"
