@@ -9,7 +9,8 @@ class QKeyEvent;
 class QString;
 class QWidget;
 
-// Where the user has not named a platform (QT_QPA_PLATFORM), an X display
+// In a browser, the window's starting scale (app/WindowFit.h). Elsewhere:
+// where the user has not named a platform (QT_QPA_PLATFORM), an X display
 // (DISPLAY) is preferred to a Wayland one: the X window system lets the
 // window open at its designed place and with its designed frame, which a
 // Wayland compositor decides for itself. Native Wayland serves where there
@@ -23,7 +24,10 @@ void ChoosePlatform();
 // system without the design's "MS Sans Serif", and a settings-change
 // broadcast (WM_SETTINGCHANGE, or "TaskbarCreated" when the shell restarts)
 // rereads the separator. In a browser: the window's fonts compiled into the
-// program are made available, and the first frame is marked for the page.
+// program are made available, the first frame is marked for the page, the
+// window is fitted to the page at every change of its size
+// (app/WindowFit.h), and a finger's long press opens the context menu
+// (app/LongPressMenu.h).
 // Elsewhere nothing: the locale does not change under a running program.
 void AdaptToPlatform();
 

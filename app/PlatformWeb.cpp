@@ -5,9 +5,11 @@
 #include <QString>
 
 #include "FirstFrameMark.h"
+#include "LongPressMenu.h"
 #include "Platform.h"
 #include "WebFonts.h"
 #include "WebPageNames.h"
+#include "WindowFit.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ bool RegionMissing(const char* id) {
 
 void ChoosePlatform() {
     // Qt's WebAssembly platform, the only one in a browser.
+    PrepareWindowFit();
 }
 
 void AdaptToPlatform() {
@@ -40,6 +43,8 @@ void AdaptToPlatform() {
     MarkFirstFrame();
     RegionMissing(web_page::kPoliteRegion);
     RegionMissing(web_page::kAlertRegion);
+    FitWindowToPage();
+    OpenMenuOnLongPress();
     // Closing the window ends the program, but a page has no program's end
     // to show: it is told, and says so (web/start.js), where it would
     // otherwise stay blank.

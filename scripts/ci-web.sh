@@ -16,23 +16,27 @@
 #      and keyboard, the error box, the separator of the browser's
 #      language, the accessibility tree, offline after one visit, the
 #      French message of a browser that cannot run it;
-#   e. the window's pixels after 7 + 5 = and the division box's against
+#   e. the page on phones, a tablet and desktop windows of every size, in
+#      chromium's device emulation (tests/web/test_screens.py): the whole
+#      window on the screen at every size and after a rotation, keys a
+#      thumb can take, taps, the long press, the title bar's drag;
+#   f. the window's pixels after 7 + 5 = and the division box's against
 #      committed pictures (tests/web/test_pixels.py), which see a letter or
 #      an icon that the drawing lost;
-#   f. the page as a screen reader and a finger meet it
+#   g. the page as a screen reader and a finger meet it
 #      (tests/web/test_page_accessibility.py): the accessibility tree from
 #      the start, the Tab order, the box as a dialog, the menu, taps, and
 #      axe-core (tests/web/axe, pinned by its lock file) in four states;
-#   g. the same core checks in Firefox ESR (WebDriver BiDi) and in WebKit,
+#   h. the same core checks in Firefox ESR (WebDriver BiDi) and in WebKit,
 #      WebKitGTK and WPE (WebDriver), from this machine's Debian
 #      (tests/web/test_engines.py);
-#   h. a new user's first visit (tests/web/test_first_visit.py), as the
+#   i. a new user's first visit (tests/web/test_first_visit.py), as the
 #      server counts it: each file sent once, the service worker's filling
 #      included, with or without validators; offline after it; the second
 #      visit asks for nothing but the worker's check; the download bar on a
 #      slow link; a download cut off halfway, then tried again; the
 #      « Installer » button;
-#   i. the page's benchmark against a bare Qt window (bench/web/web_bench.py),
+#   j. the page's benchmark against a bare Qt window (bench/web/web_bench.py),
 #      which prints its figures and judges nothing.
 #
 # Skipped on a machine that is not Debian x86-64, and without root (the
@@ -71,9 +75,12 @@ bash scripts/debian13-run.sh "$ROOT" python3 scripts/web_site.py build-web build
 echo "ci-web: dist/calculatrice-$VERSION-web.zip, $(stat -c %s "dist/calculatrice-$VERSION-web.zip") bytes"
 phase "site and zip"
 
-# d., e., f., h. and i. in the root, where chromium is.
+# d. to g., i. and j. in the root, where chromium is.
 bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_web.py build-web/site || failed "the page in chromium"
 phase "page in chromium"
+bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_screens.py build-web/site ||
+  failed "the page on phones, a tablet and desktop windows of every size"
+phase "screens in chromium"
 bash scripts/debian13-run.sh "$ROOT" python3 tests/web/test_pixels.py build-web/site || failed "the window's pixels"
 phase "pixels"
 # axe-core from npm at its locked version: by the root's npm, or by this

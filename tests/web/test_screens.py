@@ -1,0 +1,317 @@
+#!/usr/bin/env python3
+"""The calculator's page on phones, a tablet and desktop windows of every
+size: Debian's chromium, headless, with its device emulation (the screen's
+size, its device-pixel ratio, touch, the orientation), driven over its
+DevTools protocol (cdp.py) as tests/web/test_web.py drives it.
+
+    python3 tests/web/test_screens.py SITE
+
+On each device, loaded upright and loaded sideways, then turned without a
+reload: the whole window is on the screen, as large as fits, with the
+design's proportions and drawn sharp; on a phone held upright every digit
+key is at least 48 x 48 CSS pixels; 7 + 5 = by taps reads 12; a long press
+opens the menu; the title bar dragged by a finger to the screen's edges
+leaves the window on it. A desktop window with room shows the design at its
+place, and a small one the whole window, each after a resize too. Sizes are
+measured on what the page shows: Qt's window element, its canvas, and the
+keys' elements in the accessibility tree, which a screen reader and a touch
+exploration find them by. Prints one line a check, the sizes measured, and
+"N passed, N failed"."""
+
+import os
+import sys
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import test_web  # noqa: E402
+
+DIGITS = ['Zéro', 'Un', 'Deux', 'Trois', 'Quatre', 'Cinq', 'Six', 'Sept', 'Huit', 'Neuf']
+DESIGN = (259, 352)
+# A thumb's target: Android's 48 dp.
+THUMB = 48
+
+# name, width, height (held upright), device-pixel ratio, whether its
+# upright digit keys must take a thumb.
+DEVICES = [
+    ('390x844 phone', 390, 844, 3, True),
+    ('360x640 phone', 360, 640, 2, True),
+    ('768x1024 tablet', 768, 1024, 2, False),
+]
+
+# What the page shows of the program's window: its frame (Qt's element for
+# the window, title bar included), the canvas it draws the inside on, the
+# page's size.
+WINDOW = """(() => {
+    const root = document.querySelector('#qt-shadow-container').shadowRoot;
+    const frame = root.querySelector('.qt-window').getBoundingClientRect();
+    const canvas = root.querySelector('.qt-window-canvas-container canvas');
+    const inside = canvas.getBoundingClientRect();
+    return {x: frame.x, y: frame.y, w: frame.width, h: frame.height,
+            ix: inside.x, iy: inside.y, iw: inside.width, ih: inside.height,
+            cw: canvas.width, ch: canvas.height, vw: innerWidth, vh: innerHeight, dpr: devicePixelRatio}; })()"""
+
+
+def emulate(browser, width, height, ratio, touch=True):
+    landscape = width > height
+    browser.call('Emulation.setDeviceMetricsOverride', width=width, height=height, deviceScaleFactor=ratio,
+                 mobile=touch, screenWidth=width, screenHeight=height,
+                 screenOrientation={'type': 'landscapePrimary' if landscape else 'portraitPrimary',
+                                    'angle': 90 if landscape else 0})
+    if touch:
+        browser.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+
+
+def inside(w):
+    return w['x'] >= -0.5 and w['y'] >= -0.5 and w['x'] + w['w'] <= w['vw'] + 0.5 and w['y'] + w['h'] <= w['vh'] + 0.5
+
+
+def wait_fitted(browser, width, height):
+    """Waits until the window stands whole on a page of that size, as large
+    as fits it (its frame takes 98 % of the page's width or height, the
+    rest being what the rounding to whole pixels keeps spare); returns
+    what the page shows."""
+    expression = ('(w => w.vw === %d && w.vh === %d && w.x >= -0.5 && w.y >= -0.5 && w.x + w.w <= w.vw + 0.5 && '
+                  'w.y + w.h <= w.vh + 0.5 && Math.max(w.w / w.vw, w.h / w.vh) >= 0.98 ? w : null)(%s)'
+                  % (width, height, WINDOW))
+    try:
+        return browser.wait_until(expression, 60, 'the window fitted to %d x %d' % (width, height))
+    except cdp.Timeout:
+        raise cdp.Timeout('the window never fitted %d x %d: %s' % (width, height, browser.evaluate(WINDOW)))
+
+
+def check_drawn(w):
+    """The design's proportions, and a canvas of as many pixels as the
+    screen gives the window (sharp, not stretched)."""
+    ratio = (w['iw'] / w['ih']) / (DESIGN[0] / DESIGN[1])
+    assert abs(ratio - 1) < 0.01, ('proportions', w)
+    assert abs(w['cw'] - w['iw'] * w['dpr']) <= 1.5 and abs(w['ch'] - w['ih'] * w['dpr']) <= 1.5, ('canvas', w)
+
+
+def boxes(browser, named, names):
+    out = {}
+    for name in names:
+        quad = browser.call('DOM.getBoxModel', backendNodeId=named[name]['backendDOMNodeId'])['model']['border']
+        out[name] = (quad[0], quad[1], quad[4] - quad[0], quad[5] - quad[1])
+    return out
+
+
+def accessible_keys(browser):
+    """The keys' button elements, by name, once Qt's accessible copy of the
+    window exists (test_web.enable_screen_reader): the buttons, not the
+    text inside them, which bears the same name."""
+    test_web.enable_screen_reader(browser)
+    return {cdp.ax_value(n, 'name'): n for n in browser.accessibility_tree()
+            if 'backendDOMNodeId' in n and cdp.ax_value(n, 'role') == 'button'}
+
+
+def check_keys(browser, w, thumb):
+    """The digit keys' elements lie on the canvas, each at the design's 41
+    pixels times the window's scale, and, where a thumb must take them, at
+    least 48 x 48. Returns the smallest width and height."""
+    named = accessible_keys(browser)
+    scale = w['iw'] / DESIGN[0]
+    keys = boxes(browser, named, DIGITS)
+    for name, (x, y, kw, kh) in keys.items():
+        assert w['ix'] - 1 <= x and x + kw <= w['ix'] + w['iw'] + 1, (name, keys[name], w)
+        assert w['iy'] - 1 <= y and y + kh <= w['iy'] + w['ih'] + 1, (name, keys[name], w)
+        assert abs(kw - 41 * scale) <= 2 and abs(kh - 41 * scale) <= 2, (name, keys[name], scale)
+    # "1" lies 48 design pixels under "4": the elements follow the scale.
+    assert abs((keys['Un'][1] - keys['Quatre'][1]) - 48 * scale) <= 2, keys
+    smallest = (min(k[2] for k in keys.values()), min(k[3] for k in keys.values()))
+    if thumb:
+        assert smallest[0] >= THUMB and smallest[1] >= THUMB, ('digit keys under %d px' % THUMB, smallest)
+    return named, smallest
+
+
+def tap(browser, x, y):
+    browser.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': x, 'y': y}])
+    browser.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+
+
+def tap_keys(browser, named, keys):
+    for key in keys:
+        tap(browser, *browser.center(named[test_web.CAPTIONS[key]]['backendDOMNodeId']))
+
+
+def menu_items(browser):
+    return [n for n in browser.accessibility_tree() if cdp.ax_value(n, 'name') == 'à propos de...'
+            and n.get('backendDOMNodeId') and not n.get('ignored')]
+
+
+def long_press(browser, named, w):
+    """A finger held on the window's background, left of "Cliquer sur" and
+    above "9", until the menu shows; then lifted. Escape closes the menu."""
+    scale = w['iw'] / DESIGN[0]
+    x, y = browser.center(named['Neuf']['backendDOMNodeId'])
+    y -= 36 * scale
+    browser.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': x, 'y': y}])
+    end = cdp.deadline(60)
+    while not menu_items(browser):
+        if cdp.time.monotonic() > end:
+            raise cdp.Timeout('a long press never opened the menu')
+        browser.pump(0.1)
+    browser.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+    # Lifting the finger chose nothing: the menu is still open.
+    browser.pump(0.3)
+    assert menu_items(browser), 'the menu closed when the finger was lifted'
+    browser.press('Escape')
+    end = cdp.deadline(60)
+    while menu_items(browser):
+        if cdp.time.monotonic() > end:
+            raise cdp.Timeout('Escape did not close the menu')
+        browser.pump(0.1)
+
+
+def drag_title(browser, w):
+    """The title bar taken by a finger and drawn to each edge of the screen
+    in turn: the window stays whole on it."""
+    start = (w['x'] + w['w'] / 2, w['y'] + 8)
+    for to in [(0, start[1]), (w['vw'] - 1, start[1]), (start[0], w['vh'] - 1), (start[0], 0)]:
+        now = browser.evaluate(WINDOW)
+        grip = (now['x'] + now['w'] / 2, now['y'] + 8)
+        browser.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': grip[0], 'y': grip[1]}])
+        for step in range(1, 6):
+            point = {'x': grip[0] + (to[0] - grip[0]) * step / 5, 'y': grip[1] + (to[1] - grip[1]) * step / 5}
+            browser.call('Input.dispatchTouchEvent', type='touchMove', touchPoints=[point])
+        browser.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+        after = browser.evaluate(WINDOW)
+        assert inside(after), ('dragged towards %s, the window left the screen' % (to,), after)
+    return after
+
+
+MEASURED = []
+
+
+def device_run(site, name, width, height, ratio, thumb, sideways_first):
+    """One device, loaded in one orientation, then turned twice without a
+    reload."""
+    upright = (width, height)
+    sideways = (height, width)
+    order = [sideways, upright, sideways] if sideways_first else [upright, sideways, upright]
+    with cdp.Browser('fr-FR') as b:
+        emulate(b, *order[0], ratio)
+        b.open(site.origin + '/')
+        b.wait_for_window()
+        viewport = b.evaluate("document.querySelector('meta[name=viewport]').content")
+        assert 'user-scalable=no' not in viewport.replace(' ', '') and 'maximum-scale' not in viewport, viewport
+        for turn, (w_, h_) in enumerate(order):
+            if turn:
+                emulate(b, w_, h_, ratio)
+            w = wait_fitted(b, w_, h_)
+            check_drawn(w)
+            held_upright = h_ > w_
+            named, smallest = check_keys(b, w, thumb and held_upright)
+            MEASURED.append('%s %s%s: window %.0f x %.0f at %.0f,%.0f, scale %.3f, digit keys %.1f x %.1f CSS px'
+                            % (name, 'upright' if held_upright else 'sideways', ' (turned)' if turn else '',
+                               w['w'], w['h'], w['x'], w['y'], w['iw'] / DESIGN[0], smallest[0], smallest[1]))
+            tap_keys(b, named, 'C7+5=')
+            test_web.wait_said(b, '12')
+            if turn == 1:
+                long_press(b, named, w)
+                drag_title(b, w)
+                tap_keys(b, named, 'C2+2=')
+                test_web.wait_said(b, '4')
+
+
+def desktop(site):
+    """A desktop browser with room: the frame's corner at 198,114 and the
+    window at its designed size. Made smaller than the window's place, the
+    whole window, as large as fits, its keys taking the mouse's clicks;
+    given room again, the design again; no reload."""
+    with cdp.Browser('fr-FR', width=1200, height=1000) as b:
+        b.open(site.origin + '/')
+        b.wait_for_window()
+        test_web.enable_screen_reader(b)
+        designed = b.wait_until('(w => w.x === 198 && w.y === 114 && w.iw === 259 && w.ih === 352 ? w : null)(%s)'
+                                % WINDOW, 60, 'the window at its designed place')
+        assert designed['cw'] == 259 and designed['ch'] == 352, designed
+        # A double click on Qt's title bar would maximize it: the design has
+        # no such button, and the window stays as designed.
+        x, y = designed['x'] + designed['w'] / 2, designed['y'] + 8
+        b.call('Input.dispatchMouseEvent', type='mouseMoved', x=x, y=y)
+        for count in (1, 2):
+            b.call('Input.dispatchMouseEvent', type='mousePressed', x=x, y=y, button='left', clickCount=count)
+            b.call('Input.dispatchMouseEvent', type='mouseReleased', x=x, y=y, button='left', clickCount=count)
+        b.call('Runtime.evaluate', expression='new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))',
+               awaitPromise=True)
+        b.wait_until('(w => w.x === 198 && w.y === 114 && w.iw === 259 && w.ih === 352 ? w : null)(%s)'
+                     % WINDOW, 60, 'the window at its designed place after a double click on its title bar')
+        for width, height in [(700, 420), (420, 700)]:
+            emulate(b, width, height, 1, touch=False)
+            w = wait_fitted(b, width, height)
+            check_drawn(w)
+            # The mouse, too, hits the keys of a scaled window.
+            named, _ = check_keys(b, w, False)
+            test_web.click_keys(b, named, 'C7+5=')
+            test_web.wait_said(b, '12')
+            MEASURED.append('desktop %d x %d: window %.0f x %.0f at %.0f,%.0f, scale %.3f'
+                            % (width, height, w['w'], w['h'], w['x'], w['y'], w['iw'] / DESIGN[0]))
+        b.call('Emulation.clearDeviceMetricsOverride')
+        b.wait_until('(w => w.x === 198 && w.y === 114 && w.iw === 259 && w.ih === 352 && w.cw === 259 ? w : null)(%s)'
+                     % WINDOW, 60, 'the window back at its designed place')
+        named = accessible_keys(b)
+        test_web.click_keys(b, named, '7+5=')
+        test_web.wait_said(b, '12')
+
+
+def installed(site):
+    """The installed app (display-mode: standalone) on a 390 x 844 phone:
+    no title bar of Qt's, the window as large as fits."""
+    with cdp.Browser('fr-FR') as b:
+        # Chromium's emulation has no display mode: the page's question is
+        # answered as an installed app's browser answers it.
+        b.call('Page.enable')
+        b.call('Page.addScriptToEvaluateOnNewDocument', source="""(() => {
+            const ask = window.matchMedia.bind(window);
+            window.matchMedia = q => /display-mode:\\s*standalone/.test(q)
+                ? {matches: true, media: q, addEventListener() {}, removeEventListener() {},
+                   addListener() {}, removeListener() {}}
+                : ask(q); })();""")
+        emulate(b, 390, 844, 3)
+        b.open(site.origin + '/')
+        b.wait_for_window()
+        assert b.evaluate("matchMedia('(display-mode: standalone)').matches"), 'display-mode not emulated'
+        w = wait_fitted(b, 390, 844)
+        check_drawn(w)
+        assert w['w'] == w['iw'] and w['h'] == w['ih'], ('a frame around the installed app', w)
+        named, smallest = check_keys(b, w, True)
+        MEASURED.append('installed app, 390x844 upright: window %.0f x %.0f, scale %.3f, digit keys %.1f x %.1f CSS px'
+                        % (w['w'], w['h'], w['iw'] / DESIGN[0], smallest[0], smallest[1]))
+        tap_keys(b, named, '7+5=')
+        test_web.wait_said(b, '12')
+
+
+def main():
+    site = test_web.Site(sys.argv[1])
+    passed = failed = 0
+
+    def run(name, function, *args):
+        nonlocal passed, failed
+        try:
+            function(*args)
+            print('ok      %s' % name, flush=True)
+            passed += 1
+        except Exception as error:
+            print('FAILED  %s: %s' % (name, error), flush=True)
+            traceback.print_exc()
+            failed += 1
+
+    try:
+        for name, width, height, ratio, thumb in DEVICES:
+            for sideways_first in (False, True):
+                run('%s, loaded %s, turned twice: whole, as large as fits, keys by taps%s'
+                    % (name, 'sideways' if sideways_first else 'upright', ', a long press, the title bar dragged'),
+                    device_run, site, name, width, height, ratio, thumb, sideways_first)
+        run('the desktop: the designed place with room, the whole window in a small one, after resizes', desktop, site)
+        run('the installed app on a phone: no second title bar, as large as fits', installed, site)
+    finally:
+        site.stop()
+    for line in MEASURED:
+        print('        ' + line)
+    print('screens: %d passed, %d failed' % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
