@@ -19,9 +19,11 @@ with the reason printed. Prints one line a check and
 "N passed, N failed, N skipped"."""
 
 import glob
+import hashlib
 import importlib.util
 import json
 import os
+import re
 import shutil
 import signal
 import sys
@@ -73,6 +75,14 @@ KEY_CENTRES = """(() => {
 # a box's while one is open.
 WINDOW_CAPTIONS = "%s(e => e.classList.contains('window-name')).map(e => e.textContent.trim())" % DEEP
 
+# What became of the service worker, said when it never takes control: an
+# install that failed leaves no registration, or one with nothing active.
+WORKER_STATE = """navigator.serviceWorker.getRegistration().then(async r => {
+    const state = w => w ? w.state : 'none';
+    return (r ? 'registration: installing ' + state(r.installing) + ', waiting ' + state(r.waiting) +
+                ', active ' + state(r.active) : 'no registration') +
+           '; caches: ' + ((await caches.keys()).join(', ') || 'none'); })"""
+
 FIRST_FRAME = "(performance.getEntriesByName('qt-first-frame')[0] || {}).startTime"
 
 
@@ -85,7 +95,10 @@ def watched_copy(folder):
     console-watch.js, for the engines whose driver cannot read the
     console. The file keeps its name, so the service worker keeps it as
     it keeps the others; a precompressed twin would be served instead of
-    it, and is left out."""
+    it, and is left out. The worker keeps a file only with the SHA-256 it
+    lists, so its list and its cache's name are made again for the copy
+    as scripts/web_site.py makes them: otherwise it refuses qtloader.js
+    and never takes control."""
     copy = os.path.join(tempfile.mkdtemp(prefix='calc-watched-site-'), 'site')
     shutil.copytree(folder, copy)
     loader = os.path.join(copy, 'qtloader.js')
@@ -97,7 +110,34 @@ def watched_copy(folder):
         text = f.read()
     with open(loader, 'w') as f:
         f.write(watcher + '\n' + text)
+    relist_worker(copy)
     return copy
+
+
+def relist_worker(site):
+    """Writes into the site's sw.js the digests of the files as they are
+    now, and the cache's name that follows from them."""
+    worker = os.path.join(site, 'sw.js')
+    for twin in glob.glob(worker + '.*'):
+        os.remove(twin)
+    with open(worker) as f:
+        text = f.read()
+    entry = re.compile(r"\['([^']+)', '([0-9a-f]{64})'\]")
+    names = [m.group(1) for m in entry.finditer(text)]
+    assert 'qtloader.js' in names, 'no file list in sw.js'
+    whole = hashlib.sha256()
+    digests = {}
+    for name in names:
+        with open(os.path.join(site, name), 'rb') as f:
+            data = f.read()
+        whole.update(name.encode() + b'\0' + data)
+        digests[name] = hashlib.sha256(data).hexdigest()
+    text = entry.sub(lambda m: "['%s', '%s']" % (m.group(1), digests[m.group(1)]), text)
+    text, renamed = re.subn(r"(const CACHE = 'calculatrice-[^']*-)[0-9a-f]{12}'",
+                            lambda m: m.group(1) + whole.hexdigest()[:12] + "'", text)
+    assert renamed == 1, 'no cache name in sw.js'
+    with open(worker, 'w') as f:
+        f.write(text)
 
 
 class Site:
@@ -316,9 +356,12 @@ def touch(s):
 def offline(s):
     needs_pointer(s)
     b = s.browser
-    b.wait_until("navigator.serviceWorker.controller !== null && "
-                 "caches.keys().then(k => k.some(n => n.startsWith('calculatrice-')))",
-                 120, 'the service worker to keep the site')
+    try:
+        b.wait_until("navigator.serviceWorker.controller !== null && "
+                     "caches.keys().then(k => k.some(n => n.startsWith('calculatrice-')))",
+                     120, 'the service worker to keep the site')
+    except Timeout as error:
+        raise Timeout('%s (%s)' % (error, b.evaluate(WORKER_STATE)))
     s.site.stop()
     b.forget_events()
     b.reload()
