@@ -212,11 +212,13 @@ def main():
     if not update:
         run('the comparison fails on one letter erased, passes noise', comparison_sees_one_letter)
     site = test_web.Site(folder)
-    browser = cdp.Browser('fr-FR')
+    # A desktop page with room for the window at its designed place and
+    # size, as the pictures were taken: on a smaller page it is scaled to
+    # fit, and its pixels are another drawing.
+    browser = cdp.Browser('fr-FR', width=1200, height=1000)
     try:
         named = test_web.load(browser, site.origin + '/')
-        # The screen reader's button, pressed to find the keys, draws
-        # nothing in the windows; the mouse then rests outside them.
+        # The mouse, once the keys are pressed, rests outside the windows.
 
         def after_sum():
             test_web.click_keys(browser, named, '7+5=')
