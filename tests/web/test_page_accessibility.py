@@ -305,9 +305,12 @@ def names(site):
         assert kinds == [['polite', None], [None, 'alert']], kinds
     with cdp.Browser('fr-FR') as b:
         b.call('Page.enable')
+        # Taken out as soon as the parser makes it, before any of the page's
+        # scripts can run: the program may start before the page has
+        # finished loading (its download begins with the page's).
         b.call('Page.addScriptToEvaluateOnNewDocument', source=(
-            "document.addEventListener('DOMContentLoaded', () => document.getElementById(%s).remove());"
-            % json.dumps(page_names.POLITE)))
+            "new MutationObserver(() => { const e = document.getElementById(%s); if (e) e.remove(); })"
+            ".observe(document, { childList: true, subtree: true });" % json.dumps(page_names.POLITE)))
         b.open(site.origin + '/')
         b.wait_for_window()
         said = '#' + page_names.POLITE
