@@ -10,13 +10,13 @@
 #include <QPalette>
 
 #include "DisplayAnnouncement.h"
-#include "AppIcon.h"
+#include "ApplicationIcon.h"
 #include "AuthorUrl.h"
 #include "ContrastRatio.h"
 #include "DisplayEdit.h"
 #include "Guard.h"
 #include "KeyButton.h"
-#include "Messages.h"
+#include "BoxTexts.h"
 #include "Platform.h"
 #include "Runtime.h"
 #include "TApplication.h"

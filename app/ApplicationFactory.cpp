@@ -1,4 +1,4 @@
-#include "Accessibility.h"
+#include "ApplicationFactory.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
