@@ -1,6 +1,5 @@
 #include "Unit1.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -9,14 +8,15 @@
 #include <QMenu>
 #include <QPalette>
 
-#include "DisplayAnnouncement.h"
 #include "ApplicationIcon.h"
 #include "AuthorUrl.h"
-#include "ContrastRatio.h"
+#include "BoxTexts.h"
+#include "DisplayAnnouncement.h"
 #include "DisplayEdit.h"
+#include "FormPalette.h"
 #include "Guard.h"
 #include "KeyButton.h"
-#include "BoxTexts.h"
+#include "MenuFocusEvents.h"
 #include "Platform.h"
 #include "Runtime.h"
 #include "TApplication.h"
@@ -39,36 +39,6 @@ QFont Font(int pixels, bool bold) {
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
-}
-
-// The window's own colours, from the application's: its background is the
-// button face, and, as the window is disabled only while a box is open, its
-// disabled look is its active one. Only these roles are its own; the rest
-// follows the application's palette by itself.
-QPalette FormPalette(const QPalette& application) {
-    QPalette p = application;
-    p.setResolveMask(0);
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        p.setBrush(group, QPalette::Window, application.brush(group, QPalette::Button));
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-        const auto r = static_cast<QPalette::ColorRole>(role);
-        const QPalette::ColorRole source = r == QPalette::Window ? QPalette::Button : r;
-        p.setBrush(QPalette::Disabled, r, application.brush(QPalette::Active, source));
-    }
-    return p;
-}
-
-// "Clear" is written in black, where black reads on the key's face; on a face
-// too dark for it (a dark or high-contrast style), in the keys' text colour.
-QPalette ClearKeyPalette(const QPalette& form) {
-    QPalette p;  // only its text colour is its own
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        const bool blackReadable =
-            ContrastRatio(Qt::black, form.color(group, QPalette::Button)) >= kMinimumContrast;
-        p.setColor(group, QPalette::ButtonText,
-                   blackReadable ? QColor(Qt::black) : form.color(group, QPalette::ButtonText));
-    }
-    return p;
 }
 
 struct DescriptionLabel {
@@ -218,19 +188,7 @@ void TForm1::CreateMenu() {
     ConnectGuarded(proposde1, &QAction::triggered, this, &TForm1::proposde1Click);
     // A screen reader was told the focus went into the menu: when it closes
     // with no box opening, it is told the focus is back on the control.
-    connect(PopupMenu1, &QMenu::aboutToHide, this, [] {
-        QMetaObject::invokeMethod(
-            qApp,
-            [] {
-                QWidget* focus = QApplication::focusWidget();
-                if (focus == nullptr || QApplication::activeModalWidget() != nullptr ||
-                    QApplication::activePopupWidget() != nullptr || !QAccessible::isActive())
-                    return;
-                QAccessibleEvent returning(focus, QAccessible::Focus);
-                QAccessible::updateAccessibility(&returning);
-            },
-            Qt::QueuedConnection);
-    });
+    TellFocusBackWhenMenuCloses(*PopupMenu1);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
@@ -241,11 +199,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     // click it lights up when the pointer moves over it. A screen reader is
     // told the focus went into the menu, onto the item when it is lit.
     if (fromKeyboard) PopupMenu1->setActiveAction(proposde1);
-    if (QAccessible::isActive() && PopupMenu1->isVisible()) {
-        QAccessibleEvent focus(PopupMenu1, QAccessible::Focus);
-        if (fromKeyboard) focus.setChild(static_cast<int>(PopupMenu1->actions().indexOf(proposde1)));
-        QAccessible::updateAccessibility(&focus);
-    }
+    TellFocusIntoMenu(*PopupMenu1, fromKeyboard ? proposde1 : nullptr);
     event->accept();
 }
 
