@@ -13,6 +13,7 @@
 #include "BoxTexts.h"
 #include "DisplayAnnouncement.h"
 #include "DisplayEdit.h"
+#include "FontSubstitutes.h"
 #include "FormPalette.h"
 #include "Guard.h"
 #include "KeyButton.h"
@@ -26,15 +27,11 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The designed font. Debian has no "MS Sans Serif"; DejaVu Sans Condensed
-// stands in: 13 pixels high at 11 like the original, so the designed layout
-// applies unscaled, and nearly as narrow, so the captions fit their keys.
-constexpr char kWindowFont[] = "MS Sans Serif";
-constexpr char kFallbackFont[] = "DejaVu Sans Condensed";
+// The design font's height in pixels at 11, which its stand-in shares.
 constexpr int kDesignHeight = 13;
 
 QFont Font(int pixels, bool bold) {
-    QFont font(QString::fromLatin1(kWindowFont));
+    QFont font(QString::fromLatin1(kDesignFont));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     font.setBold(bold);
@@ -101,8 +98,7 @@ TForm1::TForm1()
     setWindowTitle(QStringLiteral("Calculatrice V2.2"));
     setWindowIcon(ApplicationIcon());
 
-    QFont::insertSubstitution(QString::fromLatin1(kWindowFont),
-                              QString::fromLatin1(kFallbackFont));
+    SubstituteDesignFont();
     setFont(Font(11, false));
     fontHeight_ = QFontMetrics(font()).height();
 

@@ -9,10 +9,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#ifdef Q_OS_WIN
-#include <QDir>
-#include <QFontDatabase>
-#endif
+#include "FontSubstitutes.h"
 #ifdef CALC_WEB_PAGE
 #include "FirstFrameMark.h"
 #include "WebFonts.h"
@@ -21,7 +18,7 @@
 namespace {
 
 QFont Font(int pixels, bool bold) {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(QString::fromLatin1(kDesignFont));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     font.setBold(bold);
@@ -45,21 +42,16 @@ constexpr Key kKeys[] = {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"));
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WIN)
     // On Windows the calculator's fonts lie beside it, and it loads them.
-    for (const char* file : {"DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf"}) {
-        const int id = QFontDatabase::addApplicationFont(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(file)));
-        for (const QString& family : QFontDatabase::applicationFontFamilies(id))
-            QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), family);
-    }
-#endif
-#ifdef CALC_WEB_PAGE
+    SubstituteDesignFont(QCoreApplication::applicationDirPath());
+#elif defined(CALC_WEB_PAGE)
     // In a page, the calculator's fonts come with the program, and the
     // page is told when the window shows, as the calculator does.
     AddCompiledFonts();
     MarkFirstFrame();
+#else
+    SubstituteDesignFont();
 #endif
     QWidget window;
     window.setWindowTitle(QStringLiteral("Calculatrice V2.2"));
