@@ -13,6 +13,14 @@ constexpr char kStandInFamily[] = "DejaVu Sans Condensed";
 
 }  // namespace
 
+QFont DesignFont(int pixels, bool bold) {
+    QFont font(QString::fromLatin1(kDesignFont));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
 QStringList SubstituteDesignFont(const QString& folder) {
     const QString design = QString::fromLatin1(kDesignFont);
     QStringList loaded;

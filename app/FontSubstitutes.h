@@ -5,11 +5,16 @@
 // fit their keys. Where the system has the design's font, Qt takes it.
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
 // The family the window is designed in.
 inline constexpr char kDesignFont[] = "MS Sans Serif";
+
+// The design's font at a size in pixels, sans-serif wherever neither it
+// nor its stand-in is there.
+QFont DesignFont(int pixels, bool bold);
 
 // Puts the stand-in in place of the design's font: first the families of
 // the stand-in's files (app/StandInFonts.txt) in `folder`, when one is

@@ -30,14 +30,6 @@ namespace {
 // The design font's height in pixels at 11, which its stand-in shares.
 constexpr int kDesignHeight = 13;
 
-QFont Font(int pixels, bool bold) {
-    QFont font(QString::fromLatin1(kDesignFont));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 struct DescriptionLabel {
     QLabel* TForm1::*member;
     const char* name;
@@ -99,7 +91,7 @@ TForm1::TForm1()
     setWindowIcon(ApplicationIcon());
 
     SubstituteDesignFont();
-    setFont(Font(11, false));
+    setFont(DesignFont(11, false));
     fontHeight_ = QFontMetrics(font()).height();
 
     PlaceWindow(this, QPoint(198, 114));
@@ -132,7 +124,7 @@ void TForm1::CreateLabels() {
     for (const DescriptionLabel& d : kLabels) {
         auto* label = new QLabel(QString::fromUtf8(d.caption), this);
         label->setObjectName(QString::fromLatin1(d.name));
-        if (d.pixels != 0) label->setFont(Font(d.pixels, true));
+        if (d.pixels != 0) label->setFont(DesignFont(d.pixels, true));
         label->setAutoFillBackground(true);
         label->move(Scale(d.left), Scale(d.top));
         label->adjustSize();
@@ -146,7 +138,7 @@ void TForm1::CreateDisplay() {
     EditChiffres->setAccessibleName(QStringLiteral("Affichage"));
     // A keyboard for numbers, where the platform shows one on screen.
     EditChiffres->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    EditChiffres->setFont(Font(24, true));
+    EditChiffres->setFont(DesignFont(24, true));
     // Its height follows its font: the line height and eight one-pixel borders.
     const int height = QFontMetrics(EditChiffres->font()).height() + 8;
     EditChiffres->setGeometry(Scale(16), Scale(32), Scale(225), height);
@@ -167,7 +159,7 @@ void TForm1::CreateKeys() {
         auto* key = new KeyButton(QString::fromUtf8(calc::Caption(d.key)), this);
         key->setObjectName(QString::fromLatin1(d.name));
         key->setAccessibleName(QString::fromUtf8(d.accessibleName));
-        key->setFont(Font(19, true));
+        key->setFont(DesignFont(19, true));
         key->setGeometry(Scale(d.left), Scale(d.top), Scale(d.width), Scale(d.height));
         ConnectGuarded(key, &QAbstractButton::clicked, this, d.handler);
         this->*d.member = key;

@@ -17,14 +17,6 @@
 
 namespace {
 
-QFont Font(int pixels, bool bold) {
-    QFont font(QString::fromLatin1(kDesignFont));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 struct Key {
     int x, y, l, h;
     const char* caption;
@@ -55,11 +47,11 @@ int main(int argc, char** argv) {
 #endif
     QWidget window;
     window.setWindowTitle(QStringLiteral("Calculatrice V2.2"));
-    window.setFont(Font(11, false));
+    window.setFont(DesignFont(11, false));
     window.move(198, 114);
     window.resize(259, 352);
     auto* l1 = new QLabel(QStringLiteral("Un programme de Zelvor"), &window);
-    l1->setFont(Font(13, true));
+    l1->setFont(DesignFont(13, true));
     l1->move(8, 8);
     l1->adjustSize();
     auto* l2 = new QLabel(QStringLiteral("Cliquer sur"), &window);
@@ -69,11 +61,11 @@ int main(int argc, char** argv) {
     l3->move(169, 112);
     l3->adjustSize();
     auto* display = new QLineEdit(&window);
-    display->setFont(Font(24, true));
+    display->setFont(DesignFont(24, true));
     display->setGeometry(16, 32, 225, 36);
     for (const Key& t : kKeys) {
         auto* b = new QPushButton(QString::fromLatin1(t.caption), &window);
-        b->setFont(Font(19, true));
+        b->setFont(DesignFont(19, true));
         b->setGeometry(t.x, t.y, t.l, t.h);
     }
     auto* menu = new QMenu(&window);
