@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "Messages.h"
+#include "BoxTexts.h"
 #include "error_recovery.h"
 
 calc::Exception CaughtError() {

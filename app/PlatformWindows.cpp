@@ -7,26 +7,17 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QStringList>
 #include <QWidget>
 
+#include "FontSubstitutes.h"
 #include "Platform.h"
 #include "Runtime.h"
 
 namespace {
-
-// DejaVu Sans Condensed, from beside the program: 13 pixels high at 11 like
-// "MS Sans Serif", nearly as narrow, so the designed layout holds. Without
-// it a Windows lacking the design's font (Wine has none) would draw the
-// window in whatever family it falls back to.
-// The window puts this family in place of "MS Sans Serif" where that is
-// missing (Unit1), so where Windows has the design's font Qt takes it, else
-// this one, never the system's fallback.
-constexpr const char* kShippedFonts[] = {"DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf"};
 
 // The regional settings may change while the program runs: Windows then
 // broadcasts WM_SETTINGCHANGE (formerly WM_WININICHANGE, the same number) to
@@ -75,18 +66,10 @@ void AdaptToPlatform() {
     if (adapted || QCoreApplication::instance() == nullptr) return;
     adapted = true;
 
-    const QDir folder(QCoreApplication::applicationDirPath());
-    QStringList shipped;
-    for (const char* file : kShippedFonts) {
-        const int id = QFontDatabase::addApplicationFont(folder.filePath(QString::fromLatin1(file)));
-        // Under the family name this font database gives it: FreeType's
-        // takes the typographic family, "DejaVu Sans", in a condensed style.
-        for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
-            QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), family);
-            if (!shipped.contains(family)) shipped.append(family);
-        }
-    }
-    StandInForMissingSystemFonts(shipped);
+    // The stand-in for the design's font lies beside the program. Without it
+    // a Windows lacking the design's font (Wine has none) would draw the
+    // window in whatever family it falls back to.
+    StandInForMissingSystemFonts(SubstituteDesignFont(QCoreApplication::applicationDirPath()));
 
     static SettingsChangeFilter filter;
     QCoreApplication::instance()->installNativeEventFilter(&filter);

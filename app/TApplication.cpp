@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "AppIcon.h"
+#include "ApplicationIcon.h"
 #include "ApplicationTitle.h"
 #include "CaughtError.h"
-#include "Messages.h"
+#include "BoxTexts.h"
 #include "MessageDialog.h"
 #include "Platform.h"
 #include "Runtime.h"
-#include "StartupGuard.h"
+#include "ApplicationConstruction.h"
 #include "Windows1252Text.h"
 #include "WindowShowing.h"
 #include "exceptions.h"

@@ -27,11 +27,11 @@ bool SentenceStartsAt(const QString& t, int p) {
 template <class StartsAt>
 TextSpan Around(const QString& t, int offset, StartsAt startsAt) {
     const int n = static_cast<int>(t.size());
-    int d = offset;
-    int f = offset + 1;
-    while (d > 0 && !startsAt(t, d)) --d;
-    while (f < n && !startsAt(t, f)) ++f;
-    return {d, f};
+    int start = offset;
+    int end = offset + 1;
+    while (start > 0 && !startsAt(t, start)) --start;
+    while (end < n && !startsAt(t, end)) ++end;
+    return {start, end};
 }
 
 }  // namespace

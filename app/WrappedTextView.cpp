@@ -18,10 +18,10 @@ constexpr int kRightMargin = 2;
 }  // namespace
 
 WrappedTextView::WrappedTextView(const QString& text, QWidget* parent)
-    : QAbstractScrollArea(parent), text_(text), trace_(text) {
+    : QAbstractScrollArea(parent), text_(text), drawn_(text) {
     // A tab would be expanded when drawn but not when measured: it is drawn
     // as a blank, while the text itself (copied, read aloud) keeps it.
-    if (trace_.contains(u'\t')) trace_.replace(u'\t', u' ');
+    if (drawn_.contains(u'\t')) drawn_.replace(u'\t', u' ');
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -31,14 +31,14 @@ WrappedTextView::WrappedTextView(const QString& text, QWidget* parent)
 
 QString WrappedTextView::Line(qsizetype k) const {
     const Line_& l = lines_[static_cast<std::size_t>(k)];
-    return trace_.mid(l.start, l.end - l.start);
+    return drawn_.mid(l.start, l.end - l.start);
 }
 
 qreal WrappedTextView::Advance(qsizetype i, qsizetype& length) {
-    const QChar c = trace_[i];
-    if (c.isHighSurrogate() && i + 1 < trace_.size() && trace_[i + 1].isLowSurrogate()) {
+    const QChar c = drawn_[i];
+    if (c.isHighSurrogate() && i + 1 < drawn_.size() && drawn_[i + 1].isLowSurrogate()) {
         length = 2;
-        return QFontMetricsF(font()).horizontalAdvance(trace_.mid(i, 2));
+        return QFontMetricsF(font()).horizontalAdvance(drawn_.mid(i, 2));
     }
     length = 1;
     float& a = advances_[c.unicode()];
@@ -49,36 +49,36 @@ qreal WrappedTextView::Advance(qsizetype i, qsizetype& length) {
 qreal WrappedTextView::Wrap(qreal width) {
     if (advances_.empty()) advances_.assign(0x10000, -1.0f);
     lines_.clear();
-    qreal plusLarge = 0;
-    const qsizetype n = trace_.size();
+    qreal widest = 0;
+    const qsizetype n = drawn_.size();
     qsizetype i = 0;
     for (;;) {
         const qsizetype start = i;
         qsizetype afterSpace = -1;  // where the line may end at a word boundary
         qreal x = 0;
         qreal xAfterSpace = 0;
-        while (i < n && trace_[i] != u'\n') {
+        while (i < n && drawn_[i] != u'\n') {
             qsizetype length = 1;
             const qreal a = Advance(i, length);
             if (x + a > width && i > start) break;
             x += a;
             i += length;
-            if (trace_[i - 1] == u' ') {
+            if (drawn_[i - 1] == u' ') {
                 afterSpace = i;
                 xAfterSpace = x;
             }
         }
-        if (i < n && trace_[i] != u'\n' && afterSpace > start) {
+        if (i < n && drawn_[i] != u'\n' && afterSpace > start) {
             i = afterSpace;
             x = xAfterSpace;
         }
         lines_.push_back({start, i});
-        plusLarge = std::max(plusLarge, x);
+        widest = std::max(widest, x);
         if (i >= n) break;
-        if (trace_[i] == u'\n') ++i;
+        if (drawn_[i] == u'\n') ++i;
     }
     wrapWidth_ = width;
-    return plusLarge;
+    return widest;
 }
 
 QSize WrappedTextView::Fit(int maxWidth, int maxHeight) {
@@ -138,7 +138,7 @@ void WrappedTextView::paintEvent(QPaintEvent*) {
     int y = static_cast<int>(first) * lineHeight - high;
     for (std::size_t k = first; k < lines_.size() && y < viewport()->height(); ++k) {
         const Line_& l = lines_[k];
-        p.drawText(QPointF(0, y + fm.ascent()), trace_.mid(l.start, l.end - l.start));
+        p.drawText(QPointF(0, y + fm.ascent()), drawn_.mid(l.start, l.end - l.start));
         y += lineHeight;
     }
 }
@@ -153,21 +153,21 @@ qsizetype WrappedTextView::LineOfCharacter(qsizetype offset) const {
 void WrappedTextView::LineBounds(qsizetype k, qsizetype& start, qsizetype& end) const {
     if (lines_.empty()) {  // not laid out yet: one line
         start = 0;
-        end = trace_.size();
+        end = drawn_.size();
         return;
     }
     const auto i = static_cast<std::size_t>(std::clamp<qsizetype>(k, 0, LineCount() - 1));
     start = lines_[i].start;
-    end = i + 1 < lines_.size() ? lines_[i + 1].start : trace_.size();
+    end = i + 1 < lines_.size() ? lines_[i + 1].start : drawn_.size();
 }
 
 QRect WrappedTextView::CharacterRectangle(qsizetype offset) const {
-    if (lines_.empty() || offset < 0 || offset >= trace_.size()) return {};
+    if (lines_.empty() || offset < 0 || offset >= drawn_.size()) return {};
     const qsizetype k = LineOfCharacter(offset);
     const Line_& l = lines_[static_cast<std::size_t>(k)];
     const QFontMetricsF fm(font());
-    const qreal x = fm.horizontalAdvance(trace_.mid(l.start, std::min(offset, l.end) - l.start));
-    const qreal width = offset < l.end ? fm.horizontalAdvance(trace_[offset]) : 0;
+    const qreal x = fm.horizontalAdvance(drawn_.mid(l.start, std::min(offset, l.end) - l.start));
+    const qreal width = offset < l.end ? fm.horizontalAdvance(drawn_[offset]) : 0;
     const int lineHeight = QFontMetrics(font()).lineSpacing();
     const int y = static_cast<int>(k) * lineHeight - verticalScrollBar()->value();
     const QRect r(static_cast<int>(x), y, static_cast<int>(std::ceil(width)), lineHeight);
@@ -184,7 +184,7 @@ qsizetype WrappedTextView::CharacterAt(QPoint global) const {
     const QFontMetricsF fm(font());
     qreal x = 0;
     for (qsizetype i = l.start; i < l.end; ++i) {
-        x += fm.horizontalAdvance(trace_[i]);
+        x += fm.horizontalAdvance(drawn_[i]);
         if (p.x() < x) return i;
     }
     return -1;

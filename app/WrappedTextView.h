@@ -55,7 +55,7 @@ private:
     void UpdateScrolling();
 
     QString text_;
-    QString trace_;  // the text as drawn and wrapped
+    QString drawn_;  // the text as drawn and wrapped
     std::vector<Line_> lines_;
     std::vector<float> advances_;  // per UTF-16 unit, measured on first use
     qreal wrapWidth_ = -1;

@@ -340,7 +340,7 @@ public:
             int field = a.Exponent() - d.Exponent() + Extended::kBias;
             const Large numerator = detail::PlaceNumerator(field, a.Significand(), sb);
             const std::uint64_t high = numerator.high, low = numerator.low;
-            const Uint128 estimation = Assembler(Product(b.inverse_, high)) + ((Uint128(high) << 64) | low);
+            const Uint128 estimation = ToUint128(Product(b.inverse_, high)) + ((Uint128(high) << 64) | low);
             std::uint64_t sig = High(estimation) + 1;
             std::uint64_t remainder = low - sig * sb;
             if (remainder > static_cast<std::uint64_t>(estimation)) {

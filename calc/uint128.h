@@ -138,7 +138,7 @@ constexpr QuotientRemainder Quotient(Large n, std::uint64_t d) {
 using Uint128 = unsigned __int128;
 using native::Product;
 using native::Quotient;
-constexpr Uint128 Assembler(Large l) { return (static_cast<Uint128>(l.high) << 64) | l.low; }
+constexpr Uint128 ToUint128(Large l) { return (static_cast<Uint128>(l.high) << 64) | l.low; }
 constexpr std::uint64_t High(Uint128 x) { return static_cast<std::uint64_t>(x >> 64); }
 
 #else
@@ -146,7 +146,7 @@ constexpr std::uint64_t High(Uint128 x) { return static_cast<std::uint64_t>(x >>
 using portable::Uint128;
 using portable::Product;
 using portable::Quotient;
-constexpr Uint128 Assembler(Large l) { return l; }
+constexpr Uint128 ToUint128(Large l) { return l; }
 constexpr std::uint64_t High(Uint128 x) { return x.High(); }
 
 #endif

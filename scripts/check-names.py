@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Lists every name in the C++ sources that holds a French word outside the
+"""Lists every name in the C++ sources, and every file name in the tree or
+written in its sources and scripts, that holds a French word outside the
 names the design fixes, which it reads from docs/naming.md. Prints nothing and exits
 0 when the rule holds; exits 1 with the names otherwise, and 77 (a skip for
 CTest) when the word lists are not installed.
@@ -47,6 +48,7 @@ FRENCH_ALSO_ENGLISH = set('''
     impair lire lit lu marge masque meme melange milieu mot motif nom noir pas pile
     police pour premier premiers programme rang rapport refuse sept singe somme
     sombre sortie sous sur tel temps texte tout touche touches tours un une vers vu vue
+    assembler trace
 '''.split())
 
 # English words, abbreviations and proper names the French list happens to hold.
@@ -54,8 +56,29 @@ NOT_FRENCH = set('''
     adwaita argc argv atspi calc callerfpu cout chrono dpr emax emin exp fchs fdiv invariants luminance sa
     fegetexcept fild fld frndint fstp fucom fuzzcheck fuzzer init json lc llvm locpath
     mxcsr pfd pixmap png printf rng roundings runtime snprintf strtold subnormals
-    ui uint ulps utf xpm
+    suppressions ui uint ulps utf xpm
 '''.split())
+
+
+# Two words, each English, that together are French: "plus" before another
+# word is the comparative ("plusLarge", the widest), where English puts it
+# after or between ("ProductPlus").
+def french_comparative(ws):
+    return len(ws) > 1 and ws[0] == 'plus'
+
+
+# The pair d, f is the French initials of a start and an end (début, fin):
+# two names standing side by side, as arguments, parameters or a pair.
+START_END_PAIR = re.compile(r'(?<![\w.>:])&?d\s*,\s*(?:[A-Za-z_][\w:]*\s+)?&?f(?![\w(])')
+
+# File names written in the sources and scripts: a file the tests leave as an
+# artefact is named in English like the tree's own.
+FILE_NAME = re.compile(r'(?<![\w.])([A-Za-z][A-Za-z0-9_-]*)\.(?:png|jpe?g|svg|ppm|bmp|ico|txt|log|json|csv|xml|html?|js|css|ttf|wav)\b')
+SCRIPT_ENDINGS = ('.h', '.cpp', '.sh', '.py', '.cmake', '.js', '.html', 'CMakeLists.txt')
+
+
+# Proper names of others, left out like the fixed ones: the fonts.
+PROPER_NAMES = re.compile(r'DejaVu')
 
 
 def plain(word):
@@ -89,24 +112,45 @@ def main():
     fixed = fixed_pattern(listed_names(page, 'names-built-on'))
     whole_only = set(listed_names(page, 'names-whole-only'))
 
+    def is_french(name):
+        if name in whole_only or re.fullmatch(r'[0-9a-f]+', name):
+            return False  # a fixed name, or a fuzz input's hash
+        ws = words(fixed.sub('_', PROPER_NAMES.sub('_', name.replace('-', '_'))))
+        return french_comparative(ws) or any(len(w) > 1 and w in french for w in ws)
+
     found = {}
-    for folder in ('calc', 'ui', 'app', 'start', 'tools', 'tests', 'bench', 'fuzz'):
-        for base, _, files in os.walk(os.path.join(root, folder)):
+    pairs = []
+    for folder in ('calc', 'ui', 'app', 'start', 'tools', 'tests', 'bench', 'fuzz',
+                   'scripts', 'web', 'cmake', 'desktop', 'man'):
+        for base, dirs, files in os.walk(os.path.join(root, folder)):
+            # Others' files that the web checks install (npm's) are not ours.
+            dirs[:] = [d for d in dirs if d != 'node_modules' and not d.startswith('.')]
             for name in files:
+                path = os.path.join(base, name)
+                where = os.path.relpath(path, root)
+                stem = name.split('.')[0]
+                if is_french(stem):
+                    found.setdefault(name, where)
+                if not name.endswith(SCRIPT_ENDINGS):
+                    continue
+                with open(path, encoding='utf-8', errors='ignore') as f:
+                    text = f.read()
+                for written in FILE_NAME.finditer(text):
+                    if is_french(written.group(1)):
+                        found.setdefault(written.group(0), where)
                 if not name.endswith(('.h', '.cpp')):
                     continue
-                path = os.path.join(base, name)
-                with open(path, encoding='utf-8', errors='ignore') as f:
-                    code = code_only(f.read())
+                code = code_only(text)
                 for ident in set(re.findall(r'\b[A-Za-z_][A-Za-z0-9_]*\b', code)):
-                    if ident in whole_only:
-                        continue
-                    rest = fixed.sub('_', ident)
-                    if any(len(w) > 1 and w in french for w in words(rest)):
-                        found.setdefault(ident, os.path.relpath(path, root))
+                    if is_french(ident):
+                        found.setdefault(ident, where)
+                if START_END_PAIR.search(code):
+                    pairs.append(where)
     for ident in sorted(found, key=str.lower):
         print(f'{found[ident]}: {ident}')
-    return 1 if found else 0
+    for where in sorted(pairs):
+        print(f'{where}: d, f')
+    return 1 if found or pairs else 0
 
 
 if __name__ == '__main__':

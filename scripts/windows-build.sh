@@ -22,13 +22,14 @@ QT=${CALC_WINDOWS_QT:-$(bash scripts/windows-qt.sh | tail -n 1)}
 . scripts/lib.sh
 start_afresh_for_qt "$BUILD" "$QT"
 
-# The font the program ships, from this machine's fonts-dejavu-extra: the
-# root needs no font package of its own.
+# The font the program ships (the list app/StandInFonts.txt, which the build
+# reads too), from this machine's fonts-dejavu-extra: the root needs no font
+# package of its own.
 mkdir -p "$BUILD/fonts"
-for font in DejaVuSansCondensed.ttf DejaVuSansCondensed-Bold.ttf; do
+while read -r font; do
   cp -u "/usr/share/fonts/truetype/dejavu/$font" "$BUILD/fonts/" ||
     { echo "windows-build: no $font: install fonts-dejavu-extra" >&2; exit 1; }
-done
+done <app/StandInFonts.txt
 
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done

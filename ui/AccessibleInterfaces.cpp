@@ -3,7 +3,7 @@
 #include <QAccessible>
 
 #include "AccessibleDisplay.h"
-#include "Accessibility.h"
+#include "ApplicationFactory.h"
 #include "DisplayAnnouncement.h"
 
 void InstallAccessibility() {

@@ -10,11 +10,11 @@
 #include <limits>
 
 #include "AsTheEngineReadsIt.h"
-#include "MenuKey.h"
+#include "KeyboardMenuRequested.h"
 #include "NoCursorOutOfFocus.h"
 #include "QtTranslations.h"
 #include "SelectionPalette.h"
-#include "UpAndDownKeys.h"
+#include "MoveAsLeftOrRight.h"
 #include "Windows1252Text.h"
 
 DisplayEdit::DisplayEdit(QWidget* parent)

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
-#include "MenuKey.h"
+#include "KeyboardMenuRequested.h"
 #include "Platform.h"
 
 KeyButton::KeyButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {

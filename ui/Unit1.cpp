@@ -1,6 +1,5 @@
 #include "Unit1.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -9,14 +8,16 @@
 #include <QMenu>
 #include <QPalette>
 
-#include "DisplayAnnouncement.h"
-#include "AppIcon.h"
+#include "ApplicationIcon.h"
 #include "AuthorUrl.h"
-#include "ContrastRatio.h"
+#include "BoxTexts.h"
+#include "DisplayAnnouncement.h"
 #include "DisplayEdit.h"
+#include "FontSubstitutes.h"
+#include "FormPalette.h"
 #include "Guard.h"
 #include "KeyButton.h"
-#include "Messages.h"
+#include "MenuFocusEvents.h"
 #include "Platform.h"
 #include "Runtime.h"
 #include "TApplication.h"
@@ -26,50 +27,8 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The designed font. Debian has no "MS Sans Serif"; DejaVu Sans Condensed
-// stands in: 13 pixels high at 11 like the original, so the designed layout
-// applies unscaled, and nearly as narrow, so the captions fit their keys.
-constexpr char kWindowFont[] = "MS Sans Serif";
-constexpr char kFallbackFont[] = "DejaVu Sans Condensed";
+// The design font's height in pixels at 11, which its stand-in shares.
 constexpr int kDesignHeight = 13;
-
-QFont Font(int pixels, bool bold) {
-    QFont font(QString::fromLatin1(kWindowFont));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-// The window's own colours, from the application's: its background is the
-// button face, and, as the window is disabled only while a box is open, its
-// disabled look is its active one. Only these roles are its own; the rest
-// follows the application's palette by itself.
-QPalette FormPalette(const QPalette& application) {
-    QPalette p = application;
-    p.setResolveMask(0);
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        p.setBrush(group, QPalette::Window, application.brush(group, QPalette::Button));
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-        const auto r = static_cast<QPalette::ColorRole>(role);
-        const QPalette::ColorRole source = r == QPalette::Window ? QPalette::Button : r;
-        p.setBrush(QPalette::Disabled, r, application.brush(QPalette::Active, source));
-    }
-    return p;
-}
-
-// "Clear" is written in black, where black reads on the key's face; on a face
-// too dark for it (a dark or high-contrast style), in the keys' text colour.
-QPalette ClearKeyPalette(const QPalette& form) {
-    QPalette p;  // only its text colour is its own
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        const bool blackReadable =
-            ContrastRatio(Qt::black, form.color(group, QPalette::Button)) >= kMinimumContrast;
-        p.setColor(group, QPalette::ButtonText,
-                   blackReadable ? QColor(Qt::black) : form.color(group, QPalette::ButtonText));
-    }
-    return p;
-}
 
 struct DescriptionLabel {
     QLabel* TForm1::*member;
@@ -131,9 +90,8 @@ TForm1::TForm1()
     setWindowTitle(QStringLiteral("Calculatrice V2.2"));
     setWindowIcon(ApplicationIcon());
 
-    QFont::insertSubstitution(QString::fromLatin1(kWindowFont),
-                              QString::fromLatin1(kFallbackFont));
-    setFont(Font(11, false));
+    SubstituteDesignFont();
+    setFont(DesignFont(11, false));
     fontHeight_ = QFontMetrics(font()).height();
 
     PlaceWindow(this, QPoint(198, 114));
@@ -166,7 +124,7 @@ void TForm1::CreateLabels() {
     for (const DescriptionLabel& d : kLabels) {
         auto* label = new QLabel(QString::fromUtf8(d.caption), this);
         label->setObjectName(QString::fromLatin1(d.name));
-        if (d.pixels != 0) label->setFont(Font(d.pixels, true));
+        if (d.pixels != 0) label->setFont(DesignFont(d.pixels, true));
         label->setAutoFillBackground(true);
         label->move(Scale(d.left), Scale(d.top));
         label->adjustSize();
@@ -180,7 +138,7 @@ void TForm1::CreateDisplay() {
     EditChiffres->setAccessibleName(QStringLiteral("Affichage"));
     // A keyboard for numbers, where the platform shows one on screen.
     EditChiffres->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    EditChiffres->setFont(Font(24, true));
+    EditChiffres->setFont(DesignFont(24, true));
     // Its height follows its font: the line height and eight one-pixel borders.
     const int height = QFontMetrics(EditChiffres->font()).height() + 8;
     EditChiffres->setGeometry(Scale(16), Scale(32), Scale(225), height);
@@ -201,7 +159,7 @@ void TForm1::CreateKeys() {
         auto* key = new KeyButton(QString::fromUtf8(calc::Caption(d.key)), this);
         key->setObjectName(QString::fromLatin1(d.name));
         key->setAccessibleName(QString::fromUtf8(d.accessibleName));
-        key->setFont(Font(19, true));
+        key->setFont(DesignFont(19, true));
         key->setGeometry(Scale(d.left), Scale(d.top), Scale(d.width), Scale(d.height));
         ConnectGuarded(key, &QAbstractButton::clicked, this, d.handler);
         this->*d.member = key;
@@ -218,19 +176,7 @@ void TForm1::CreateMenu() {
     ConnectGuarded(proposde1, &QAction::triggered, this, &TForm1::proposde1Click);
     // A screen reader was told the focus went into the menu: when it closes
     // with no box opening, it is told the focus is back on the control.
-    connect(PopupMenu1, &QMenu::aboutToHide, this, [] {
-        QMetaObject::invokeMethod(
-            qApp,
-            [] {
-                QWidget* focus = QApplication::focusWidget();
-                if (focus == nullptr || QApplication::activeModalWidget() != nullptr ||
-                    QApplication::activePopupWidget() != nullptr || !QAccessible::isActive())
-                    return;
-                QAccessibleEvent returning(focus, QAccessible::Focus);
-                QAccessible::updateAccessibility(&returning);
-            },
-            Qt::QueuedConnection);
-    });
+    TellFocusBackWhenMenuCloses(*PopupMenu1);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
@@ -241,11 +187,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     // click it lights up when the pointer moves over it. A screen reader is
     // told the focus went into the menu, onto the item when it is lit.
     if (fromKeyboard) PopupMenu1->setActiveAction(proposde1);
-    if (QAccessible::isActive() && PopupMenu1->isVisible()) {
-        QAccessibleEvent focus(PopupMenu1, QAccessible::Focus);
-        if (fromKeyboard) focus.setChild(static_cast<int>(PopupMenu1->actions().indexOf(proposde1)));
-        QAccessible::updateAccessibility(&focus);
-    }
+    TellFocusIntoMenu(*PopupMenu1, fromKeyboard ? proposde1 : nullptr);
     event->accept();
 }
 

@@ -9,24 +9,13 @@
 #include <QPushButton>
 #include <QWidget>
 
-#ifdef Q_OS_WIN
-#include <QDir>
-#include <QFontDatabase>
-#endif
+#include "FontSubstitutes.h"
 #ifdef CALC_WEB_PAGE
 #include "FirstFrameMark.h"
 #include "WebFonts.h"
 #endif
 
 namespace {
-
-QFont Font(int pixels, bool bold) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 struct Key {
     int x, y, l, h;
@@ -45,29 +34,24 @@ constexpr Key kKeys[] = {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"));
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WIN)
     // On Windows the calculator's fonts lie beside it, and it loads them.
-    for (const char* file : {"DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf"}) {
-        const int id = QFontDatabase::addApplicationFont(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(file)));
-        for (const QString& family : QFontDatabase::applicationFontFamilies(id))
-            QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), family);
-    }
-#endif
-#ifdef CALC_WEB_PAGE
+    SubstituteDesignFont(QCoreApplication::applicationDirPath());
+#elif defined(CALC_WEB_PAGE)
     // In a page, the calculator's fonts come with the program, and the
     // page is told when the window shows, as the calculator does.
     AddCompiledFonts();
     MarkFirstFrame();
+#else
+    SubstituteDesignFont();
 #endif
     QWidget window;
     window.setWindowTitle(QStringLiteral("Calculatrice V2.2"));
-    window.setFont(Font(11, false));
+    window.setFont(DesignFont(11, false));
     window.move(198, 114);
     window.resize(259, 352);
     auto* l1 = new QLabel(QStringLiteral("Un programme de Zelvor"), &window);
-    l1->setFont(Font(13, true));
+    l1->setFont(DesignFont(13, true));
     l1->move(8, 8);
     l1->adjustSize();
     auto* l2 = new QLabel(QStringLiteral("Cliquer sur"), &window);
@@ -77,11 +61,11 @@ int main(int argc, char** argv) {
     l3->move(169, 112);
     l3->adjustSize();
     auto* display = new QLineEdit(&window);
-    display->setFont(Font(24, true));
+    display->setFont(DesignFont(24, true));
     display->setGeometry(16, 32, 225, 36);
     for (const Key& t : kKeys) {
         auto* b = new QPushButton(QString::fromLatin1(t.caption), &window);
-        b->setFont(Font(19, true));
+        b->setFont(DesignFont(19, true));
         b->setGeometry(t.x, t.y, t.l, t.h);
     }
     auto* menu = new QMenu(&window);

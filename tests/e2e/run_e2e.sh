@@ -3,7 +3,7 @@
 # place and size, keys clicked with the mouse, the display read back through
 # the clipboard as a user would copy it, an error box and what follows it,
 # and the exit code when the window is closed. Screenshots are kept in the
-# artefacts folder; the one of the window alone (fenetre.png) is also copied
+# artefacts folder; the one of the window alone (window.png) is also copied
 # to $CALC_E2E_SCREENSHOT when that is set (the README's picture).
 #   run_e2e.sh PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_HELPER [LAUNCHER]
 # LAUNCHER, in a cross build, is the emulator that runs the program and the
@@ -80,10 +80,10 @@ import -window root "$ARTEFACTS/e2e-calculatrice.png" || fail "no screenshot"
 # changes when the window does.
 xdotool key Tab
 sleep 0.5
-import -window "$WINDOW" -define png:exclude-chunks=date,time "$ARTEFACTS/fenetre.png" ||
+import -window "$WINDOW" -define png:exclude-chunks=date,time "$ARTEFACTS/window.png" ||
     fail "no screenshot of the window"
 if [[ -n ${CALC_E2E_SCREENSHOT:-} ]]; then
-    cp "$ARTEFACTS/fenetre.png" "$CALC_E2E_SCREENSHOT" || fail "cannot write $CALC_E2E_SCREENSHOT"
+    cp "$ARTEFACTS/window.png" "$CALC_E2E_SCREENSHOT" || fail "cannot write $CALC_E2E_SCREENSHOT"
 fi
 
 # A division by zero: the error box, captioned with the application title.

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "DisplayEdit.h"
-#include "Messages.h"
+#include "BoxTexts.h"
 #include "Runtime.h"
 #include "Unit1.h"
 #include "Windows1252Text.h"

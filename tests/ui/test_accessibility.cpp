@@ -116,8 +116,8 @@ private slots:
         // Offsets: "Un" 0, "deux." 3, "Trois" 10, "quatre!" 16, the line
         // break 23, "Cinq" 24, the pair 29-30, "six." 32, the end 36.
         using B = QAccessible::TextBoundaryType;
-        auto line = [](const char* name, Direction s, int o, B b, const char* text, int d, int f) {
-            QTest::newRow(name) << int(s) << o << int(b) << Chunk{QString::fromUtf8(text), d, f};
+        auto line = [](const char* name, Direction s, int o, B b, const char* text, int start, int end) {
+            QTest::newRow(name) << int(s) << o << int(b) << Chunk{QString::fromUtf8(text), start, end};
         };
         line("char", Direction::A, 3, B::CharBoundary, "d", 3, 4);
         line("char, surrogate pair", Direction::A, 30, B::CharBoundary, "\U0001F600", 29, 31);
@@ -157,11 +157,11 @@ private slots:
     void viewWithoutLayout() {
         // Asked before any layout: one line, no crash.
         WrappedTextView view(QStringLiteral("a b"));
-        int d = -1;
-        int f = -1;
-        QCOMPARE(TextOf(&view)->textAtOffset(1, QAccessible::LineBoundary, &d, &f), QStringLiteral("a b"));
-        QCOMPARE(d, 0);
-        QCOMPARE(f, 3);
+        int start = -1;
+        int end = -1;
+        QCOMPARE(TextOf(&view)->textAtOffset(1, QAccessible::LineBoundary, &start, &end), QStringLiteral("a b"));
+        QCOMPARE(start, 0);
+        QCOMPARE(end, 3);
     }
 
     // Lines are the view's wrapped lines, on a megabyte too: each answer is
@@ -177,18 +177,18 @@ private slots:
         QCOMPARE(t->characterCount(), text.size());
         QVERIFY(view.LineCount() > 1000);
         for (const qsizetype k : {qsizetype{0}, qsizetype{1}, view.LineCount() / 2, view.LineCount() - 1}) {
-            qsizetype d = 0;
-            qsizetype f = 0;
-            view.LineBounds(k, d, f);
-            for (const qsizetype o : {d, (d + f) / 2, f - 1}) {
+            qsizetype start = 0;
+            qsizetype end = 0;
+            view.LineBounds(k, start, end);
+            for (const qsizetype o : {start, (start + end) / 2, end - 1}) {
                 const Chunk m = Read(t, Direction::A, static_cast<int>(o), QAccessible::LineBoundary);
-                QCOMPARE(m.start, int(d));
-                QCOMPARE(m.end, int(f));
+                QCOMPARE(m.start, int(start));
+                QCOMPARE(m.end, int(end));
                 QCOMPARE(m.text, view.Line(k));
             }
             if (k > 0) {
-                const Chunk before = Read(t, Direction::Before, static_cast<int>(d), QAccessible::LineBoundary);
-                QCOMPARE(before.end, int(d));
+                const Chunk before = Read(t, Direction::Before, static_cast<int>(start), QAccessible::LineBoundary);
+                QCOMPARE(before.end, int(start));
             }
         }
         // The rectangle of a character and the character at a point agree.

@@ -12,7 +12,7 @@
 
 #include "ApplicationTitle.h"
 #include "DisplayEdit.h"
-#include "Messages.h"
+#include "BoxTexts.h"
 #include "KeyButton.h"
 #include "MessageDialog.h"
 #include "UiTestMain.h"

@@ -128,15 +128,15 @@ private slots:
     void theWordsAndCharactersOfTheDisplay() {
         Field()->Write("Math. error");
         QAccessibleTextInterface* t = FieldText();
-        int d = -9;
-        int f = -9;
-        QCOMPARE(t->textAtOffset(2, QAccessible::WordBoundary, &d, &f), QStringLiteral("Math. "));
-        QCOMPARE(t->textAfterOffset(2, QAccessible::WordBoundary, &d, &f), QStringLiteral("error"));
-        QCOMPARE(d, 6);
-        QCOMPARE(t->textBeforeOffset(7, QAccessible::WordBoundary, &d, &f), QStringLiteral("Math. "));
-        QCOMPARE(t->textAtOffset(10, QAccessible::CharBoundary, &d, &f), QStringLiteral("r"));
-        QCOMPARE(t->textAtOffset(11, QAccessible::CharBoundary, &d, &f), QString());
-        QCOMPARE(d, 11);
+        int start = -9;
+        int end = -9;
+        QCOMPARE(t->textAtOffset(2, QAccessible::WordBoundary, &start, &end), QStringLiteral("Math. "));
+        QCOMPARE(t->textAfterOffset(2, QAccessible::WordBoundary, &start, &end), QStringLiteral("error"));
+        QCOMPARE(start, 6);
+        QCOMPARE(t->textBeforeOffset(7, QAccessible::WordBoundary, &start, &end), QStringLiteral("Math. "));
+        QCOMPARE(t->textAtOffset(10, QAccessible::CharBoundary, &start, &end), QStringLiteral("r"));
+        QCOMPARE(t->textAtOffset(11, QAccessible::CharBoundary, &start, &end), QString());
+        QCOMPARE(start, 11);
     }
 
     // The selection the field makes on entry, and the one it keeps hidden
@@ -152,17 +152,17 @@ private slots:
 
         QTest::keyClick(Field(), Qt::Key_Left, Qt::ShiftModifier);
         QCOMPARE(t->selectionCount(), 1);
-        int d = -9;
-        int f = -9;
-        t->selection(0, &d, &f);
+        int start = -9;
+        int end = -9;
+        t->selection(0, &start, &end);
         QCOMPARE(Field()->selectedText(), QStringLiteral("12"));
-        QCOMPARE(std::make_pair(d, f), std::make_pair(0, 2));
+        QCOMPARE(std::make_pair(start, end), std::make_pair(0, 2));
 
         Key("1")->setFocus();
         QCOMPARE(Field()->selectedText(), QStringLiteral("12"));  // kept, hidden
         QCOMPARE(t->selectionCount(), 0);
-        t->selection(0, &d, &f);
-        QCOMPARE(std::make_pair(d, f), std::make_pair(0, 0));
+        t->selection(0, &start, &end);
+        QCOMPARE(std::make_pair(start, end), std::make_pair(0, 0));
     }
 
     // Asked for from the keyboard, the menu opens on its item, which a reader

@@ -1,4 +1,4 @@
-#include "UpAndDownKeys.h"
+#include "MoveAsLeftOrRight.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

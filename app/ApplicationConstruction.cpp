@@ -1,4 +1,4 @@
-#include "StartupGuard.h"
+#include "ApplicationConstruction.h"
 
 #include <QByteArray>
 #include <QList>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "Messages.h"
+#include "BoxTexts.h"
 
 namespace {
 

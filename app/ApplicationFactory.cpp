@@ -1,4 +1,4 @@
-#include "Accessibility.h"
+#include "ApplicationFactory.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -96,10 +96,10 @@ private:
             case QAccessible::SentenceBoundary: return SentenceAround(t, offset);
             case QAccessible::ParagraphBoundary: return ParagraphAround(t, offset);
             case QAccessible::LineBoundary: {
-                qsizetype d = 0;
-                qsizetype f = 0;
-                View()->LineBounds(View()->LineOfCharacter(offset), d, f);
-                return {static_cast<int>(d), static_cast<int>(f)};
+                qsizetype start = 0;
+                qsizetype end = 0;
+                View()->LineBounds(View()->LineOfCharacter(offset), start, end);
+                return {static_cast<int>(start), static_cast<int>(end)};
             }
             case QAccessible::NoBoundary: break;
         }

@@ -1,4 +1,4 @@
-#include "AppIcon.h"
+#include "ApplicationIcon.h"
 
 #include <QPixmap>
 
