@@ -9,10 +9,12 @@ DevTools protocol (cdp.py) as tests/web/test_web.py drives it.
 On each device, loaded upright and loaded sideways, then turned without a
 reload: the whole window is on the screen, as large as fits, with the
 design's proportions and drawn sharp; on a phone held upright every digit
-key is at least 48 x 48 CSS pixels; 7 + 5 = by taps reads 12; a long press
-opens the menu; the title bar dragged by a finger to the screen's edges
-leaves the window on it. A desktop window with room shows the design at its
-place, and a small one the whole window, each after a resize too. Sizes are
+key is at least 48 x 48 CSS pixels; 7 + 5 = by taps reads 12, leaving no
+text field focused, and a tap on the display focuses one made for
+numbers; a long press opens the menu; the title bar dragged by a finger to
+the screen's edges leaves the window on it. A desktop window with room
+shows the design at its place, and a small one the whole window, each
+after a resize too. Sizes are
 measured on what the page shows: Qt's window element, its canvas, and the
 keys' elements in the accessibility tree, which a screen reader and a touch
 exploration find them by. Prints one line a check, the sizes measured, and
@@ -25,6 +27,7 @@ import traceback
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import test_web  # noqa: E402
+from test_page_accessibility import raises_a_keyboard  # noqa: E402
 
 DIGITS = ['Zéro', 'Un', 'Deux', 'Trois', 'Quatre', 'Cinq', 'Six', 'Sept', 'Huit', 'Neuf']
 DESIGN = (259, 352)
@@ -207,6 +210,15 @@ def device_run(site, name, width, height, ratio, thumb, sideways_first):
                                w['w'], w['h'], w['x'], w['y'], w['iw'] / DESIGN[0], smallest[0], smallest[1]))
             tap_keys(b, named, 'C7+5=')
             test_web.wait_said(b, '12')
+            # Each key tapped took the DOM focus, and none is a field a
+            # phone would raise its keyboard for; the display, tapped, is
+            # one made for numbers.
+            focused = test_web.wait_focus(b, test_web.CAPTIONS['='])
+            assert not raises_a_keyboard(focused), focused
+            display = test_web.enable_screen_reader(b)['Affichage']
+            tap(b, *b.center(display['backendDOMNodeId']))
+            focused = test_web.wait_focus(b, 'Affichage')
+            assert focused['tag'] == 'INPUT' and focused['inputMode'] in ('decimal', 'numeric'), focused
             if turn == 1:
                 long_press(b, named, w)
                 drag_title(b, w)
