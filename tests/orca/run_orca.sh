@@ -62,10 +62,25 @@ fi
 start_xvfb
 X_DISPLAY=$XVFB_DISPLAY
 
+# Orca refuses to start beside another Orca of the same user, and --replace
+# kills every one it finds on the machine: the user's own screen reader, or
+# the same check run from another tree. In a process namespace of its own it
+# sees only this session's processes. Without one (no root and no user
+# namespaces), the check runs only when no other Orca of this user runs.
+ISOLATE=()
+if unshare --pid --kill-child --mount-proc true 2>/dev/null; then
+    ISOLATE=(unshare --pid --kill-child --mount-proc)
+elif unshare --user --map-root-user --pid --kill-child --mount-proc true 2>/dev/null; then
+    ISOLATE=(unshare --user --map-root-user --pid --kill-child --mount-proc)
+elif pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "orca: SKIPPED: another Orca runs for this user, and without a process namespace (unshare) this check would replace it"
+    exit $SKIP_CODE
+fi
+
 # Only what the session needs crosses into it: a clean environment, French.
 env -i PATH="$PATH" DISPLAY="$X_DISPLAY" HOME="$WORKDIR/home" XDG_RUNTIME_DIR="$WORKDIR/run" \
     LANG=fr_FR.UTF-8 LANGUAGE=fr LC_ALL=fr_FR.UTF-8 ${LOCALES:+LOCPATH="$LOCALES"} ${CI:+CI="$CI"} ${ORCA_WAIT_LIMIT:+ORCA_WAIT_LIMIT="$ORCA_WAIT_LIMIT"} \
-    timeout -s KILL 560 dbus-run-session -- \
+    "${ISOLATE[@]}" timeout -s KILL 560 dbus-run-session -- \
     bash "$HERE/orca_scenario.sh" "$WORKDIR/calculatrice" "$ARTEFACTS"
 code=$?
 if [[ $code != 0 ]]; then
