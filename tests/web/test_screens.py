@@ -166,19 +166,42 @@ def long_press(browser, named, w):
         browser.pump(0.1)
 
 
+def drag_grip(browser, grip, to):
+    """A finger on the title bar at grip, drawn to the point to in five
+    moves, and lifted. Returns the window then."""
+    browser.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': grip[0], 'y': grip[1]}])
+    for step in range(1, 6):
+        point = {'x': grip[0] + (to[0] - grip[0]) * step / 5, 'y': grip[1] + (to[1] - grip[1]) * step / 5}
+        browser.call('Input.dispatchTouchEvent', type='touchMove', touchPoints=[point])
+    browser.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+    return browser.evaluate(WINDOW)
+
+
 def drag_title(browser, w):
-    """The title bar taken by a finger and drawn to each edge of the screen
-    in turn: the window stays whole on it."""
+    """The title bar taken by a finger: where the screen has room, the
+    window follows the finger, pixel for pixel at any scale; drawn to each
+    edge of the screen in turn, the window stays whole on it."""
+    room = {(-1, 0): w['x'], (1, 0): w['vw'] - w['x'] - w['w'],
+            (0, -1): w['y'], (0, 1): w['vh'] - w['y'] - w['h']}
+    (ux, uy), space = max(room.items(), key=lambda item: item[1])
+    way = min(60, int(space) - 2)
+    assert way >= 10, ('no room to drag the window in', w)
+    grip = (w['x'] + w['w'] / 2, w['y'] + 8)
+    after = drag_grip(browser, grip, (grip[0] + ux * way, grip[1] + uy * way))
+
+    def followed(window):
+        return abs(window['x'] - w['x'] - ux * way) <= 2 and abs(window['y'] - w['y'] - uy * way) <= 2
+    end = cdp.deadline(30)
+    while not followed(after) and cdp.time.monotonic() < end:
+        browser.pump(0.1)
+        after = browser.evaluate(WINDOW)
+    assert followed(after), ('the finger went %d px %s, the window %s' % (
+        way, (ux, uy), (after['x'] - w['x'], after['y'] - w['y'])), w, after)
+    w = after
     start = (w['x'] + w['w'] / 2, w['y'] + 8)
     for to in [(0, start[1]), (w['vw'] - 1, start[1]), (start[0], w['vh'] - 1), (start[0], 0)]:
         now = browser.evaluate(WINDOW)
-        grip = (now['x'] + now['w'] / 2, now['y'] + 8)
-        browser.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': grip[0], 'y': grip[1]}])
-        for step in range(1, 6):
-            point = {'x': grip[0] + (to[0] - grip[0]) * step / 5, 'y': grip[1] + (to[1] - grip[1]) * step / 5}
-            browser.call('Input.dispatchTouchEvent', type='touchMove', touchPoints=[point])
-        browser.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
-        after = browser.evaluate(WINDOW)
+        after = drag_grip(browser, (now['x'] + now['w'] / 2, now['y'] + 8), to)
         assert inside(after), ('dragged towards %s, the window left the screen' % (to,), after)
     return after
 
