@@ -85,7 +85,8 @@ wait_until "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | gr
 # line at once. script(1) gives it one and copies what it writes to the log.
 script -qfec "orca --replace --user-prefs '$HOME/.orca' --debug-file /dev/tty" "$ORCA_LOG" \
     </dev/null >/dev/null 2>"$ARTEFACTS/orca.stderr" &
-PIDS+=($!)
+ORCA_PID=$!
+PIDS+=($ORCA_PID)
 
 # --- Reading what Orca speaks ----------------------------------------------
 
@@ -125,6 +126,9 @@ act_and_hear() {
     echo "FAILED: $what: Orca said after [$*]:"
     utterances_since "$MARK" | sed 's/^/    /'
     FAILURES=$((FAILURES + 1))
+    # Every later wait would run to its limit for nothing.
+    kill -0 "$ORCA_PID" 2>/dev/null ||
+        give_up "Orca has ended; the end of its log: $(tail -n 3 "$ORCA_LOG" | tr -d '\r' | tr '\n' '|')"
     return 1
 }
 # press KEY PATTERN DESCRIPTION: presses KEY, then as act_and_hear.
