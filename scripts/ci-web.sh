@@ -4,9 +4,9 @@
 # and checked in Debian's chromium there, headless, then in Firefox ESR
 # and WebKit from this machine's Debian.
 #
-#   a. Qt for WebAssembly made once and kept (scripts/web-qt.sh), the
-#      program, calc-replay for node and the benchmark's bare window built
-#      (scripts/web-build.sh);
+#   a. Qt for WebAssembly made once and kept (scripts/qt-from-source.sh
+#      web), the program, calc-replay for node and the benchmark's bare
+#      window built (scripts/platform-build.sh web);
 #   b. the same bits: calc-replay under the root's node prints the bytes of
 #      this machine's calc-replay (scripts/same-bits.sh);
 #   c. the site and its zip (scripts/web_site.py, in the root, whose brotli
@@ -56,10 +56,7 @@ status=0
 failed() { echo "ci-web: FAILED: $*" >&2; status=1; }
 
 # a.
-QT=$(bash scripts/web-qt.sh | tail -n 1)
-phase "Qt for WebAssembly"
-CALC_WEB_QT=$QT bash scripts/web-build.sh >/dev/null
-phase "build"
+build_for_platform web "build"
 
 # b. The root's node reads the operands from the standard input, which
 # debian13-run.sh passes on.

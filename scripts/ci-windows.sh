@@ -6,9 +6,9 @@
 #   a. the Qt-free build (preset windows-lean, static, on this machine), its
 #      tests under Wine, and the same bits: calc-replay.exe prints the bytes
 #      of this machine's calc-replay (scripts/same-bits.sh);
-#   b. the build with the window (scripts/windows-build.sh, in the Debian 13
-#      root, Qt for Windows made once and kept) and its suites that run on
-#      the offscreen platform, under Wine;
+#   b. the build with the window (scripts/platform-build.sh windows, in the
+#      Debian 13 root, Qt for Windows made once and kept) and its suites that
+#      run on the offscreen platform, under Wine;
 #   c. the package (scripts/package-windows.sh), stripped, with its French
 #      resources and its files' versions; on Windows' own platform under
 #      Xvfb, the window's frame at 198,114 and the system's icons and a
@@ -91,8 +91,7 @@ phase "same bits ($same_bits_compared operand runs)"
 # b. The window's build and its offscreen suites. The build was made in the
 # root, where the sources are /src: ctest reads a copy of its test lists
 # with this machine's paths.
-QT=$(bash scripts/windows-build.sh | tail -n 1)
-phase "build with the window"
+build_for_platform windows "build with the window"
 rm -rf "$WORK/ctest"
 (cd "$BUILD" && find . -path ./ci -prune -o -path ./package -prune -o -name CTestTestfile.cmake -print) |
   while read -r list; do

@@ -179,7 +179,25 @@ mount_system_folders() {
 }
 
 # What a build in the Debian 13 root against a Qt made there (for Windows,
-# for a browser) needs around it.
+# for a browser: scripts/platform-build.sh) needs around it.
+#
+# platform_title PLATFORM: the platform's name in messages (web: WebAssembly).
+platform_title() {
+  case $1 in
+    web) echo WebAssembly ;;
+    windows) echo Windows ;;
+    *) echo "$1" ;;
+  esac
+}
+# build_for_platform PLATFORM BUILD_PHASE: in a suite, Qt for PLATFORM made
+# or reused, then the program built against it, each timed as a phase ("Qt
+# for ...", then BUILD_PHASE); sets QT to Qt's prefix.
+build_for_platform() {
+  QT=$(bash "$LIB_DIR/qt-from-source.sh" "$1" | tail -n 1)
+  phase "Qt for $(platform_title "$1")"
+  env "CALC_${1^^}_QT=$QT" bash "$LIB_DIR/platform-build.sh" "$1" >/dev/null
+  phase "$2"
+}
 #
 # start_afresh_for_qt BUILD QT: a build folder configured against another
 # Qt (made again since, with other options or from another version) starts
