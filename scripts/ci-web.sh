@@ -43,17 +43,10 @@
 # Debian 13 root needs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROOT=$PWD
-HOST=${BUILD_DIR:-$ROOT/build}
-BUILD=$ROOT/build-web
 . scripts/lib.sh
+suite_start ci-web
+BUILD=$ROOT/build-web
 VERSION=$(project_version)
-
-suite_needs ci-web
-
-start_phases
-status=0
-failed() { echo "ci-web: FAILED: $*" >&2; status=1; }
 
 # a.
 build_for_platform web "build"
@@ -61,7 +54,7 @@ build_for_platform web "build"
 # b. The root's node reads the operands from the standard input, which
 # debian13-run.sh passes on.
 source scripts/same-bits.sh
-same_bits ci-web wasm "$HOST" "$BUILD/same-bits" /src/build-web/tools/calc-replay.js \
+same_bits ci-web wasm "$HOST_BUILD" "$BUILD/same-bits" /src/build-web/tools/calc-replay.js \
   bash scripts/debian13-run.sh "$ROOT" node ||
   failed "calc-replay.js under node does not print the x86-64 bytes"
 phase "same bits ($same_bits_compared operand runs)"
@@ -108,10 +101,4 @@ bash scripts/debian13-run.sh "$ROOT" python3 bench/web/web_bench.py build-web/si
   failed "the page's benchmark did not run"
 phase "benchmark"
 
-print_phases ci-web
-if ((status == 0)); then
-  echo "ci-web: passed: calc-replay.js gives the x86-64 bytes, the site and its zip are made, and the page works in chromium (for a screen reader and under touch too, its first visit included), in Firefox and in WebKit"
-else
-  echo "ci-web: FAILED"
-fi
-exit $status
+suite_end "calc-replay.js gives the x86-64 bytes, the site and its zip are made, and the page works in chromium (for a screen reader and under touch too, its first visit included), in Firefox and in WebKit"
