@@ -6,5 +6,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
-suite_needs ci-arm64
+suite_start ci-arm64
 exec bash scripts/cross-test.sh arm64

@@ -9,17 +9,14 @@
 #   CALC_CROSS_ARCHS   the architectures (default below)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
+suite_start ci-cross
 ARCHS=${CALC_CROSS_ARCHS-"armel armhf i386 ppc64el riscv64 s390x"}
 
-. scripts/lib.sh
-suite_needs ci-cross
-
-start_phases
 # Every cross compiler at once: one apt run.
 bash scripts/install-cross.sh static
 phase packages
 
-status=0
 for arch in $ARCHS; do
   echo "== cross-$arch"
   bash scripts/cross-test.sh "$arch" || { echo "ci-cross: FAILED: $arch" >&2; status=1; }

@@ -22,12 +22,10 @@
 #                          scripts/suites.txt marked for Debian 13)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROOT=$PWD
-WORK=${DEBIAN13_BUILD_DIR:-$ROOT/build-debian13}
 . scripts/lib.sh
-suite_needs ci-debian13
+suite_start ci-debian13
+WORK=${DEBIAN13_BUILD_DIR:-$ROOT/build-debian13}
 SUITES=${CALC_DEBIAN13_SUITES-$(suite_rows | awk '$5 == "yes" {print $1}' | paste -sd ' ')}
-start_phases
 
 bash scripts/debian13-root.sh >/dev/null
 phase "root"
@@ -43,7 +41,6 @@ if [[ -n ${CALC_DEBIAN13_DEBS:-} && -f $CALC_DEBIAN13_DEBS/$deb ]]; then
   echo "ci-debian13: the package checked is the source package's Debian 13 build ($deb)"
 fi
 
-status=0
 bash scripts/debian13-run.sh "$WORK/src" CALC_CI_SUITES="$SUITES" DEB_BUILD_OPTIONS=nocheck "${package[@]}" \
   ./build.sh test all || status=1
 phase "build and tests in Debian 13"

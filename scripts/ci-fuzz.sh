@@ -9,11 +9,10 @@
 #   FUZZ_BUILD_DIR build directory (default build-fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROOT=$PWD
+. scripts/lib.sh
+suite_start ci-fuzz
 BUILD=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-60}
-. scripts/lib.sh
-suite_needs ci-fuzz
 TARGETS=(text_to_number number_to_text engine)
 # The extended type against the x87 needs an x87.
 [[ $(uname -m) == x86_64 ]] && TARGETS+=(extended)
@@ -39,7 +38,6 @@ run_target() {
   "$binary" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" "${inputs[@]}" >"$BUILD/findings/$target.log" 2>&1
 }
-status=0
 total=0
 pending=("${TARGETS[@]}")
 while ((${#pending[@]})); do

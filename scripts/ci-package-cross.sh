@@ -9,13 +9,10 @@
 #   CALC_PACKAGE_ARCHS   the architectures (default below)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
+suite_start ci-package-cross
 ARCHS=${CALC_PACKAGE_ARCHS-"arm64 armhf"}
 
-. scripts/lib.sh
-suite_needs ci-package-cross
-
-start_phases
-status=0
 version=$(dpkg-parsechangelog -SVersion)
 for arch in $ARCHS; do
   deb=dist/calculatrice_${version}_$arch.deb

@@ -10,11 +10,9 @@
 #                      build made), checked instead of building one here
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROOT=$PWD
-BUILD=${BUILD_DIR:-$ROOT/build}
-PACKAGE_BUILD=$ROOT/build-package
 . scripts/lib.sh
-suite_needs ci-package
+suite_start ci-package
+PACKAGE_BUILD=$ROOT/build-package
 
 if [[ -n ${CALC_PACKAGE_DEB:-} ]]; then
   deb=$CALC_PACKAGE_DEB
@@ -47,24 +45,22 @@ echo "== apt-get install $(basename "$deb") (adds: ${added[*]})"
 apt_get install "$deb" >/dev/null
 trap purge EXIT
 
-status=0
-fail() { echo "ci-package: FAILED: $*" >&2; status=1; }
-[[ -x /usr/bin/calculatrice ]] || fail "no /usr/bin/calculatrice"
+[[ -x /usr/bin/calculatrice ]] || failed "no /usr/bin/calculatrice"
 mapfile -t desktop < <(dpkg -L calculatrice | grep '^/usr/share/applications/.*\.desktop$')
 mapfile -t metainfo < <(dpkg -L calculatrice | grep '^/usr/share/metainfo/.*\.xml$')
-((${#desktop[@]} == 1)) || fail "expected one desktop entry, found ${#desktop[@]}"
-((${#metainfo[@]} == 1)) || fail "expected one metainfo file, found ${#metainfo[@]}"
-desktop-file-validate "${desktop[@]}" || fail "desktop-file-validate ${desktop[*]}"
-appstreamcli validate --no-net "${metainfo[@]}" || fail "appstreamcli validate ${metainfo[*]}"
+((${#desktop[@]} == 1)) || failed "expected one desktop entry, found ${#desktop[@]}"
+((${#metainfo[@]} == 1)) || failed "expected one metainfo file, found ${#metainfo[@]}"
+desktop-file-validate "${desktop[@]}" || failed "desktop-file-validate ${desktop[*]}"
+appstreamcli validate --no-net "${metainfo[@]}" || failed "appstreamcli validate ${metainfo[*]}"
 for page in /usr/share/man/man1/calculatrice.1.gz /usr/share/man/fr/man1/calculatrice.1.gz; do
-  [[ -f $page ]] || fail "no manual page $page"
+  [[ -f $page ]] || failed "no manual page $page"
 done
 
 # The window test needs its close helper from the test build.
-[[ -x $BUILD/tests/e2e/e2e_close_window ]] || cmake --build "$BUILD" --target e2e_close_window
+[[ -x $HOST_BUILD/tests/e2e/e2e_close_window ]] || cmake --build "$HOST_BUILD" --target e2e_close_window
 echo "== end-to-end window test on /usr/bin/calculatrice"
-tests/e2e/run_e2e.sh /usr/bin/calculatrice "$BUILD/tests/e2e/artefacts-installed" \
-  "$BUILD/tests/e2e/e2e_close_window" || fail "end-to-end test of the installed program"
+tests/e2e/run_e2e.sh /usr/bin/calculatrice "$HOST_BUILD/tests/e2e/artefacts-installed" \
+  "$HOST_BUILD/tests/e2e/e2e_close_window" || failed "end-to-end test of the installed program"
 
 # Debian's own tests of the installed package (debian/tests), run by
 # autopkgtest as Debian's CI runs them, on this machine itself (the null
@@ -80,7 +76,7 @@ if as_root python3 scripts/with-dpkg-lock.py autopkgtest --output-dir "$PACKAGE_
   sed 's/^/autopkgtest: /' "$PACKAGE_BUILD/autopkgtest/summary"
 else
   tail -n 60 "$PACKAGE_BUILD/autopkgtest.log" >&2
-  fail "autopkgtest (whole log in $PACKAGE_BUILD/autopkgtest.log)"
+  failed "autopkgtest (whole log in $PACKAGE_BUILD/autopkgtest.log)"
 fi
 
 ((status == 0)) && echo "ci-package: the package passed lintian, installs, runs, passes autopkgtest and purges"

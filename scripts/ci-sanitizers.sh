@@ -5,11 +5,10 @@
 # one from a program a test starts (reports are written to files as well).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROOT=$PWD
-BUILD=${ASAN_BUILD_DIR:-$ROOT/build-asan}
 . scripts/lib.sh
-suite_needs ci-sanitizers
 . scripts/non-gui-suite.sh
+suite_start ci-sanitizers
+BUILD=${ASAN_BUILD_DIR:-$ROOT/build-asan}
 
 REPORTS=$BUILD/sanitizer-reports
 rm -rf "$REPORTS"
@@ -18,7 +17,6 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stac
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$REPORTS/ubsan"
 export LSAN_OPTIONS="log_path=$REPORTS/lsan:suppressions=$ROOT/scripts/lsan-suppressions.txt:print_suppressions=0"
 
-status=0
 non_gui_suite asan "$BUILD" || status=1
 
 if compgen -G "$REPORTS/*" >/dev/null; then

@@ -17,12 +17,9 @@
 # (not root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROOT=$PWD
-WORK=${SOURCE_PACKAGE_BUILD_DIR:-$ROOT/build-source}
-
 . scripts/lib.sh
-suite_needs ci-source-package
-start_phases
+suite_start ci-source-package
+WORK=${SOURCE_PACKAGE_BUILD_DIR:-$ROOT/build-source}
 
 # What is left of a previous run: its layers may hold files of any owner.
 rm -rf "$WORK"
@@ -84,7 +81,6 @@ exec chroot "$R" /usr/bin/env -i "${env[@]}" bash -euo pipefail -c '
 INSIDE
 }
 
-status=0
 build_in_layer first "/build/$package-$upstream" buildd-a 0 & first=$!
 build_in_layer second "/build/a/much/longer/path/$package-$upstream" other-machine 1 & second=$!
 wait "$first" || { echo "ci-source-package: FAILED: the build in the build root:" >&2; tail -n 60 "$WORK/first.log" >&2; status=1; }

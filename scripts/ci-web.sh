@@ -4,9 +4,9 @@
 # and checked in Debian's chromium there, headless, then in Firefox ESR
 # and WebKit from this machine's Debian.
 #
-#   a. Qt for WebAssembly made once and kept (scripts/web-qt.sh), the
-#      program, calc-replay for node and the benchmark's bare window built
-#      (scripts/web-build.sh);
+#   a. Qt for WebAssembly made once and kept (scripts/qt-from-source.sh
+#      web), the program, calc-replay for node and the benchmark's bare
+#      window built (scripts/platform-build.sh web);
 #   b. the same bits: calc-replay under the root's node prints the bytes of
 #      this machine's calc-replay (scripts/same-bits.sh);
 #   c. the site and its zip (scripts/web_site.py, in the root, whose brotli
@@ -43,28 +43,18 @@
 # Debian 13 root needs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROOT=$PWD
-HOST=${BUILD_DIR:-$ROOT/build}
-BUILD=$ROOT/build-web
 . scripts/lib.sh
+suite_start ci-web
+BUILD=$ROOT/build-web
 VERSION=$(project_version)
 
-suite_needs ci-web
-
-start_phases
-status=0
-failed() { echo "ci-web: FAILED: $*" >&2; status=1; }
-
 # a.
-QT=$(bash scripts/web-qt.sh | tail -n 1)
-phase "Qt for WebAssembly"
-CALC_WEB_QT=$QT bash scripts/web-build.sh >/dev/null
-phase "build"
+build_for_platform web "build"
 
 # b. The root's node reads the operands from the standard input, which
 # debian13-run.sh passes on.
 source scripts/same-bits.sh
-same_bits ci-web wasm "$HOST" "$BUILD/same-bits" /src/build-web/tools/calc-replay.js \
+same_bits ci-web wasm "$HOST_BUILD" "$BUILD/same-bits" /src/build-web/tools/calc-replay.js \
   bash scripts/debian13-run.sh "$ROOT" node ||
   failed "calc-replay.js under node does not print the x86-64 bytes"
 phase "same bits ($same_bits_compared operand runs)"
@@ -111,10 +101,4 @@ bash scripts/debian13-run.sh "$ROOT" python3 bench/web/web_bench.py build-web/si
   failed "the page's benchmark did not run"
 phase "benchmark"
 
-print_phases ci-web
-if ((status == 0)); then
-  echo "ci-web: passed: calc-replay.js gives the x86-64 bytes, the site and its zip are made, and the page works in chromium (for a screen reader and under touch too, its first visit included), in Firefox and in WebKit"
-else
-  echo "ci-web: FAILED"
-fi
-exit $status
+suite_end "calc-replay.js gives the x86-64 bytes, the site and its zip are made, and the page works in chromium (for a screen reader and under touch too, its first visit included), in Firefox and in WebKit"

@@ -6,9 +6,9 @@
 #   a. the Qt-free build (preset windows-lean, static, on this machine), its
 #      tests under Wine, and the same bits: calc-replay.exe prints the bytes
 #      of this machine's calc-replay (scripts/same-bits.sh);
-#   b. the build with the window (scripts/windows-build.sh, in the Debian 13
-#      root, Qt for Windows made once and kept) and its suites that run on
-#      the offscreen platform, under Wine;
+#   b. the build with the window (scripts/platform-build.sh windows, in the
+#      Debian 13 root, Qt for Windows made once and kept) and its suites that
+#      run on the offscreen platform, under Wine;
 #   c. the package (scripts/package-windows.sh), stripped, with its French
 #      resources and its files' versions; on Windows' own platform under
 #      Xvfb, the window's frame at 198,114 and the system's icons and a
@@ -31,20 +31,13 @@
 # Debian 13 root needs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROOT=$PWD
-LEAN=${WINDOWS_LEAN_BUILD_DIR:-$ROOT/build-windows-lean}
-BUILD=$ROOT/build-windows
-WORK=$BUILD/ci
-HOST=${BUILD_DIR:-$ROOT/build}
 . scripts/lib.sh
+suite_start ci-windows
+BUILD=$ROOT/build-windows
+LEAN=${WINDOWS_LEAN_BUILD_DIR:-$ROOT/build-windows-lean}
+WORK=$BUILD/ci
 VERSION=$(project_version)
 PACKAGE=calculatrice-$VERSION-windows-x64
-
-suite_needs ci-windows
-
-start_phases
-status=0
-failed() { echo "ci-windows: FAILED: $*" >&2; status=1; }
 
 bash scripts/install-windows-host.sh
 # The regional settings the window is checked under: Wine takes the user's
@@ -84,15 +77,14 @@ cmake --build "$LEAN" -j"$(nproc)"
 ctest --test-dir "$LEAN" --output-on-failure -j"$(nproc)" || failed "Qt-free tests under Wine"
 phase "Qt-free build and tests"
 source scripts/same-bits.sh
-same_bits ci-windows windows "$HOST" "$LEAN/same-bits" "$LEAN/tools/calc-replay.exe" wine ||
+same_bits ci-windows windows "$HOST_BUILD" "$LEAN/same-bits" "$LEAN/tools/calc-replay.exe" wine ||
   failed "calc-replay.exe does not print the x86-64 bytes"
 phase "same bits ($same_bits_compared operand runs)"
 
 # b. The window's build and its offscreen suites. The build was made in the
 # root, where the sources are /src: ctest reads a copy of its test lists
 # with this machine's paths.
-QT=$(bash scripts/windows-build.sh | tail -n 1)
-phase "build with the window"
+build_for_platform windows "build with the window"
 rm -rf "$WORK/ctest"
 (cd "$BUILD" && find . -path ./ci -prune -o -path ./package -prune -o -name CTestTestfile.cmake -print) |
   while read -r list; do
@@ -209,10 +201,4 @@ bash bench/startup/run_startup_bench_windows.sh "$WORK/portable/Calculatrice" \
   failed "the start-up benchmark under Wine"
 phase "start-up benchmark"
 
-print_phases ci-windows
-if ((status == 0)); then
-  echo "ci-windows: passed: the Qt-free tests and the window's suites under Wine, calc-replay.exe gives the x86-64 bytes, the window, the zip and the installer work"
-else
-  echo "ci-windows: FAILED"
-fi
-exit $status
+suite_end "the Qt-free tests and the window's suites under Wine, calc-replay.exe gives the x86-64 bytes, the window, the zip and the installer work"

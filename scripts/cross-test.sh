@@ -34,7 +34,6 @@ case $ARCH in
 esac
 QEMU=qemu-$MACHINE
 CROSS=${CROSS_BUILD_DIR:-$ROOT/build-$ARCH}
-HOST=${BUILD_DIR:-$ROOT/build}
 NAME=cross-$ARCH
 
 . scripts/lib.sh
@@ -68,7 +67,7 @@ phase "tests under $QEMU"
 # Same bits: the fixed cases and generated operands through both calc-replay
 # programs, with both separators; the outputs must be identical bytes.
 source scripts/same-bits.sh
-same_bits "$NAME" "$ARCH" "$HOST" "$CROSS/same-bits" "$CROSS/tools/calc-replay" "$QEMU" || status=1
+same_bits "$NAME" "$ARCH" "$HOST_BUILD" "$CROSS/same-bits" "$CROSS/tools/calc-replay" "$QEMU" || status=1
 compared=$same_bits_compared
 phase "same bits ($compared operand runs)"
 

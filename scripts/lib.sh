@@ -6,6 +6,9 @@ LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Everything the matrix keeps between runs (docs/testing.md, "The caches").
 CI_CACHE=${CALC_CI_CACHE:-/var/cache/calculatrice-ci}
+# The host's own test build (preset test, BUILD_DIR), made by ./build.sh
+# test before the suites: the programs other platforms are held to.
+HOST_BUILD=${BUILD_DIR:-${LIB_DIR%/scripts}/build}
 # The PATH of a command run in a root of ours, whose environment starts empty.
 ROOT_PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 
@@ -161,6 +164,28 @@ phase() {
 }
 print_phases() { echo "$1: ${timings[*]/%/;}"; }
 
+# suite_start SUITE: how a suite begins, once in the project's root with
+# this file sourced: ROOT set to that root, the suite ended as skipped where
+# this machine lacks what scripts/suites.txt says it needs, its phases timed
+# from here, and its status (status) 0 until a check fails.
+suite_start() {
+  SUITE=$1
+  ROOT=${LIB_DIR%/scripts}
+  suite_needs "$SUITE"
+  start_phases
+  status=0
+}
+# failed REASON...: a check of the suite failed; the suite goes on with the
+# next one and fails at its end.
+failed() { echo "$SUITE: FAILED: $*" >&2; status=1; }
+# suite_end SUMMARY...: the suite's last line: its phases, then SUMMARY
+# where every check passed; ends the suite with its status.
+suite_end() {
+  print_phases "$SUITE"
+  if ((status == 0)); then echo "$SUITE: passed: $*"; else echo "$SUITE: FAILED"; fi
+  exit "$status"
+}
+
 # mount_build_folders ROOT: what a build inside the system at ROOT needs, in
 # a mount namespace of the caller's: /proc, the host's /dev, an empty /tmp.
 mount_build_folders() {
@@ -179,7 +204,25 @@ mount_system_folders() {
 }
 
 # What a build in the Debian 13 root against a Qt made there (for Windows,
-# for a browser) needs around it.
+# for a browser: scripts/platform-build.sh) needs around it.
+#
+# platform_title PLATFORM: the platform's name in messages (web: WebAssembly).
+platform_title() {
+  case $1 in
+    web) echo WebAssembly ;;
+    windows) echo Windows ;;
+    *) echo "$1" ;;
+  esac
+}
+# build_for_platform PLATFORM BUILD_PHASE: in a suite, Qt for PLATFORM made
+# or reused, then the program built against it, each timed as a phase ("Qt
+# for ...", then BUILD_PHASE); sets QT to Qt's prefix.
+build_for_platform() {
+  QT=$(bash "$LIB_DIR/qt-from-source.sh" "$1" | tail -n 1)
+  phase "Qt for $(platform_title "$1")"
+  env "CALC_${1^^}_QT=$QT" bash "$LIB_DIR/platform-build.sh" "$1" >/dev/null
+  phase "$2"
+}
 #
 # start_afresh_for_qt BUILD QT: a build folder configured against another
 # Qt (made again since, with other options or from another version) starts

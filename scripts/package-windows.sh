@@ -9,9 +9,9 @@
 #                                          anywhere (unzip, start
 #                                          calculatrice.exe)
 #
-# The program is built by scripts/windows-build.sh (Qt for Windows made once,
-# then kept). The folder holds calculatrice.exe, the Qt DLLs and MinGW
-# run-time DLLs it loads, Qt's Windows platform and style plugins, Qt's
+# The program is built by scripts/platform-build.sh windows (Qt for Windows
+# made once, then kept). The folder holds calculatrice.exe, the Qt DLLs and
+# MinGW run-time DLLs it loads, Qt's Windows platform and style plugins, Qt's
 # translations, the font that stands in for "MS Sans Serif", and the
 # licences of what is shipped. The installer is an MSI made by msitools'
 # wixl: the format Windows' own installer runs, that administrators deploy
@@ -34,7 +34,7 @@ for tool in wixl:wixl msibuild:msitools zip:zip $OBJDUMP:binutils-mingw-w64-x86-
     { echo "package-windows: ${tool%%:*} is missing (package ${tool#*:})" >&2; exit 1; }
 done
 
-QT=$(bash scripts/windows-build.sh calculatrice | tail -n 1)
+QT=$(bash scripts/platform-build.sh windows calculatrice | tail -n 1)
 
 # The folder as it is installed.
 rm -rf "$BUILD/package"

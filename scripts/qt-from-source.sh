@@ -1,48 +1,77 @@
-# Qt made from Debian 13's own qtbase source package, in the Debian 13 root,
-# for another platform (Windows, WebAssembly), once, and kept in the CI
-# cache. Sourced by scripts/windows-qt.sh and scripts/web-qt.sh, which say
-# what differs:
+#!/usr/bin/env bash
+# Makes (or reuses) Qt for another platform than this machine's, PLATFORM:
+# Debian 13's own qtbase source package built in the Debian 13 root, whose
+# Qt of the same version supplies the build tools (moc, rcc, uic), and kept
+# in the CI cache. Only what the calculator uses there (the options of
+# scripts/qt-options.txt):
 #
-#   QT_NAME        what the messages call it ("windows-qt")
-#   QT_CACHE       the cache folder of this Qt (CALC_CI_CACHE/<platform>),
-#                  mounted in the root at the same path (debian13-run.sh)
-#   QT_PACKAGES    the list of the root's packages this build needs
-#   QT_COMPILER    a shell command, run in the root, that prints the
-#                  compiler's version
-#   QT_OPTIONS     (array) Qt's configure options: changing any of them
-#                  makes a new prefix
-#   QT_CONFIGURE   (array) what else configure needs, the toolchain file
-#                  first; not part of the key
-#   QT_PATCHES     the folder, from the project's root, of the patches
-#                  applied to the unpacked source in the order of their
-#                  names (patch -p1), each with its reason at its head;
-#                  their text is part of the key; may be unset or hold none
-#   QT_FINISH      a shell snippet run in the root after the install, with
-#                  PREFIX set; may be empty
-#   QT_ENV         (array, may be unset) VAR=VALUE words for the commands
-#                  run in the root
+#   web      Qt for WebAssembly, built with Debian 13's emscripten: Core,
+#            Gui and Widgets with the WebAssembly platform, static, without
+#            threads. Debian's emscripten comes with its system libraries
+#            compiled (a frozen cache): nothing of it is built here.
+#   windows  Qt for 64-bit Windows, cross-built with Debian's MinGW-w64:
+#            Core, Gui, Widgets and Test, with the Windows and offscreen
+#            platforms and the Windows styles, as DLLs; the MinGW run-time
+#            DLLs they need are put beside them in bin/.
 #
-#   QT_JOBS        (from the caller's environment) how many compilers run
-#                  at once, all the cores by default: two Qt builds side by
-#                  side at that many each can fill the machine's memory
+#   scripts/qt-from-source.sh PLATFORM
 #
-# qt_from_source then makes the prefix CACHE/<platform>/qt6-VERSION-KEY,
-# keyed by the source package's version, the compiler's and QT_OPTIONS (and
-# the patches' text when there are any), or reuses it; a prefix without its stamp
-# (a build that stopped half-way) is made again, never used. It prints the
-# prefix's path on its last line; everything the build says goes to the
-# standard error, so that a failure's reason reaches the log.
+# The prefix is CALC_CI_CACHE/PLATFORM/qt6-VERSION-KEY (mounted in the root
+# at the same path, scripts/debian13-run.sh), keyed by the source package's
+# version, the compiler's, the configure options and the text of the
+# patches in scripts/qt-patches/PLATFORM/, which are applied to the unpacked
+# source in the order of their names (patch -p1), each with its reason at
+# its head. A prefix without its stamp (a build that stopped half-way) is
+# made again, never used. The prefix's path is printed on the last line;
+# everything the build says goes to the standard error, so that a failure's
+# reason reaches the log.
+#
+#   QT_JOBS   how many compilers run at once, all the cores by default: two
+#             Qt builds side by side at that many each can fill the
+#             machine's memory
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
 
-. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+PLATFORM=${1:?usage: $0 web|windows}
+QT_NAME=$PLATFORM-qt
+QT_CACHE=$CI_CACHE/$PLATFORM
+QT_PACKAGES=scripts/packages-$PLATFORM.txt
+QT_PATCHES=scripts/qt-patches/$PLATFORM
+mapfile -t QT_OPTIONS < <(awk -v p="$PLATFORM" '!/^[[:space:]]*(#|$)/ && ($1 == "all" || $1 == p) {
+  for (i = 2; i <= NF; i++) print $i }' scripts/qt-options.txt)
+# QT_COMPILER, run in the root, prints the compiler's version; QT_CONFIGURE
+# is what else configure needs, the toolchain file first, and is not part
+# of the key; QT_FINISH runs in the root after the install, with PREFIX set.
+case $PLATFORM in
+  web)
+    QT_COMPILER='emcc -dumpversion'
+    QT_TOOLCHAIN=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+    QT_FINISH=
+    ;;
+  windows)
+    QT_COMPILER='x86_64-w64-mingw32-g++-posix -dumpfullversion'
+    QT_TOOLCHAIN=/src/cmake/toolchains/x86_64-w64-mingw32.cmake
+    # The run-time every MinGW program and Qt DLL needs.
+    QT_FINISH='
+  for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    cp "$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")" "$PREFIX/bin/" 2>/dev/null ||
+      cp "$(find /usr/lib/gcc/x86_64-w64-mingw32 /usr/x86_64-w64-mingw32 -name "$dll" | grep -m1 posix || find /usr/x86_64-w64-mingw32 -name "$dll" | head -n 1)" "$PREFIX/bin/"
+  done'
+    ;;
+  *) echo "qt-from-source: no Qt of ours for «$PLATFORM» (web or windows)" >&2; exit 2 ;;
+esac
+QT_CONFIGURE=(-DCMAKE_TOOLCHAIN_FILE="$QT_TOOLCHAIN"
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 
 qt_from_source() {
   local root versions qt_version compiler_version key upstream prefix stamp start earlier patches_digest=
-  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  root=$PWD
   mkdir -p "$QT_CACHE"
 
   # The root's compiler for that platform, and the version of its Qt: the
   # source built must be the version of the build tools (moc, rcc, uic).
-  versions=$(bash "$root/scripts/debian13-run.sh" "$root" ${QT_ENV[@]+"${QT_ENV[@]}"} QT_PACKAGES="$QT_PACKAGES" QT_COMPILER="$QT_COMPILER" bash -c '
+  versions=$(bash "$root/scripts/debian13-run.sh" "$root" QT_PACKAGES="$QT_PACKAGES" QT_COMPILER="$QT_COMPILER" bash -c '
     . scripts/lib.sh
     install_missing --no-install-recommends "$QT_PACKAGES" >&2
     dpkg-query -W -f="\${Version}\n" qt6-base-dev
@@ -51,7 +80,7 @@ qt_from_source() {
   compiler_version=$(sed -n 2p <<<"$versions")
   [[ -n $qt_version && -n $compiler_version ]] || { echo "$QT_NAME: no Qt or no compiler in the root" >&2; return 1; }
 
-  if [[ -n ${QT_PATCHES:-} ]] && compgen -G "$root/$QT_PATCHES/*.patch" >/dev/null; then
+  if [[ -n $QT_PATCHES ]] && compgen -G "$root/$QT_PATCHES/*.patch" >/dev/null; then
     patches_digest=$(cat "$root/$QT_PATCHES"/*.patch | sha256sum | cut -d' ' -f1)
   fi
   # A build without patches keeps the key it had before patches existed,
@@ -80,8 +109,8 @@ qt_from_source() {
   # answers that a second configure may not take again.
   rm -rf "$prefix" "$QT_CACHE/qt-build"
   mkdir -p "$QT_CACHE/qt-build"
-  bash "$root/scripts/debian13-run.sh" "$root" ${QT_ENV[@]+"${QT_ENV[@]}"} PREFIX="$prefix" WORK="$QT_CACHE/qt-build" QT_VERSION="$qt_version" \
-    QT_PATCHES="${QT_PATCHES:-}" QT_FINISH="${QT_FINISH:-}" QT_JOBS="${QT_JOBS:-}" bash -euo pipefail -c '
+  bash "$root/scripts/debian13-run.sh" "$root" PREFIX="$prefix" WORK="$QT_CACHE/qt-build" QT_VERSION="$qt_version" \
+    QT_PATCHES="$QT_PATCHES" QT_FINISH="$QT_FINISH" QT_JOBS="${QT_JOBS:-}" bash -euo pipefail -c '
     cd "$WORK"
     # The source package from the root'"'"'s own archive, through a list of
     # source entries of its own (nothing of the root changes).
@@ -115,3 +144,5 @@ qt_from_source() {
   echo "$QT_NAME: built in $((SECONDS - start)) s" >&2
   echo "$prefix"
 }
+
+qt_from_source
