@@ -15,15 +15,7 @@ import urllib.request
 
 import websocket
 
-SCALE = float(os.environ.get('CALC_WEB_TIMEOUT_SCALE', '1'))
-
-
-def deadline(seconds):
-    return time.monotonic() + seconds * SCALE
-
-
-class Timeout(Exception):
-    pass
+from webdriver_common import SCALE, deadline, Timeout  # noqa: F401 (the checks use cdp.deadline, cdp.Timeout)
 
 
 class Browser:

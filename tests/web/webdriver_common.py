@@ -1,6 +1,7 @@
-"""What the two WebDriver clients (webdriver_bidi.py for Firefox,
-webdriver_http.py for WebKit) share: the standard's codes of the keys the
-checks press, and the deadlines of their waits."""
+"""What the browser clients share: the deadlines of their waits, for all
+three (cdp.py for chromium, webdriver_bidi.py for Firefox, webdriver_http.py
+for WebKit), and the WebDriver standard's codes of the keys the checks
+press, for the two WebDriver clients."""
 
 import os
 import time
