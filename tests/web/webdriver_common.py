@@ -1,10 +1,15 @@
-"""What the browser clients share: the deadlines of their waits, for all
-three (cdp.py for chromium, webdriver_bidi.py for Firefox, webdriver_http.py
-for WebKit), and the WebDriver standard's codes of the keys the checks
+"""What the browser clients share: the deadlines of their waits and the
+handling of the browser they start, for all three (cdp.py for chromium,
+webdriver_bidi.py for Firefox, webdriver_http.py for WebKit); the reading
+of a WebSocket, for the two that speak over one (chromium's DevTools,
+Firefox's BiDi); and the WebDriver standard's codes of the keys the checks
 press, for the two WebDriver clients."""
 
+import json
 import os
 import time
+
+import websocket
 
 SCALE = float(os.environ.get('CALC_WEB_TIMEOUT_SCALE', '1'))
 
@@ -22,3 +27,78 @@ def deadline(seconds):
 
 class Timeout(Exception):
     pass
+
+
+def wait_for_start(process, log, ready, seconds, ended, silent):
+    """Waits for a browser or driver just started (process, printing into
+    log) until ready() gives what it needs, its port or its answer, instead
+    of None. Its end first is a RuntimeError that names ended, the program;
+    the deadline a Timeout that says silent."""
+    end = deadline(seconds)
+    while True:
+        answer = ready()
+        if answer is not None:
+            return answer
+        if process.poll() is not None:
+            raise RuntimeError('%s ended at start (code %s); see %s' % (ended, process.returncode, log.name))
+        if time.monotonic() > end:
+            raise Timeout(silent)
+        time.sleep(0.1)
+
+
+class Client:
+    """A browser the checks started, with its log (self.log) and close();
+    used in a with statement, it is closed at the end."""
+
+    def log_tail(self, size=3000):
+        """The end of what the browser and its driver printed, for a failure's report."""
+        try:
+            self.log.flush()
+            with open(self.log.name, errors='replace') as f:
+                return f.read()[-size:]
+        except (OSError, ValueError):
+            return ''
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class SocketClient(Client):
+    """A client that speaks to its browser over a WebSocket (self.socket):
+    answers and events arrive on it mixed, and every message that
+    is_event() calls one is kept in self.events."""
+
+    @staticmethod
+    def is_event(message):
+        raise NotImplementedError
+
+    def _receive(self, until):
+        self.socket.settimeout(max(0.05, until - time.monotonic()))
+        try:
+            return json.loads(self.socket.recv())
+        except websocket.WebSocketTimeoutException:
+            return None
+
+    def pump(self, seconds=0.0):
+        """Takes in the events that arrived (waiting at most seconds)."""
+        end = time.monotonic() + seconds
+        while True:
+            message = self._receive(end)
+            if message is None:
+                return
+            if self.is_event(message):
+                self.events.append(message)
+
+    def wait_until(self, expression, seconds=60, what=None):
+        """Waits until the page's expression is true; returns its value."""
+        end = deadline(seconds)
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() > end:
+                raise Timeout('waited for ' + (what or expression))
+            self.pump(0.05)

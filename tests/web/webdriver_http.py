@@ -25,7 +25,7 @@ import time
 import urllib.error
 import urllib.request
 
-from webdriver_common import KEYS, SCALE, deadline, Timeout
+from webdriver_common import KEYS, SCALE, Client, deadline, Timeout
 
 MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
 
@@ -92,7 +92,7 @@ class Xvfb:
         stop(self.process)
 
 
-class WebDriverHTTP:
+class WebDriverHTTP(Client):
     """One WebDriver session with one page. language sets the browser's
     language (from the environment, as a person's desktop sets it); proxy
     (host:port) takes every request that is not for 127.0.0.1."""
@@ -179,21 +179,6 @@ class WebDriverHTTP:
             self.xvfb.close()
         self.log.close()
         shutil.rmtree(self.home, ignore_errors=True)
-
-    def log_tail(self, size=3000):
-        """The end of what the browser and its driver printed, for a failure's report."""
-        try:
-            self.log.flush()
-            with open(self.log.name, errors='replace') as f:
-                return f.read()[-size:]
-        except (OSError, ValueError):
-            return ''
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
     # The protocol itself.
 
