@@ -35,6 +35,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import network_trap  # noqa: E402
 import webdriver_bidi  # noqa: E402
 import webdriver_http  # noqa: E402
+from checks import Checks  # noqa: E402
 from webdriver_common import Timeout  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -204,14 +205,8 @@ def foreign(urls, origin):
     return [u for u in urls if not (u.startswith(origin + '/') or u.startswith(('data:', 'blob:', 'about:')))]
 
 
-CHECKS = []
-
-
-def check(name):
-    def add(function):
-        CHECKS.append((name, function))
-        return function
-    return add
+CHECKS = Checks()
+check = CHECKS.add
 
 
 class Session:

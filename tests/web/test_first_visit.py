@@ -17,7 +17,6 @@ import shutil
 import sys
 import tempfile
 import threading
-import traceback
 import struct
 import urllib.error
 import urllib.request
@@ -25,6 +24,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+from checks import Tally  # noqa: E402
 from test_web import serve_web  # noqa: E402
 
 PROGRAM = '/calculatrice.wasm'
@@ -403,7 +403,7 @@ def install(folder):
 
 def main():
     folder = sys.argv[1]
-    passed = failed = 0
+    tally = Tally()
     checks = [('the server sends the precompressed files by Accept-Encoding, and 304s', serving),
               ('a first visit sends each file once, with or without validators; then offline', once_each),
               ('a second visit asks for nothing but the worker\'s check', second_visit),
@@ -412,16 +412,8 @@ def main():
               ('a first visit cut off halfway says so in French, and trying again works', cut_off),
               ('« Installer » when the browser offers the install, gone once installed; maskable icons', install)]
     for name, function in checks:
-        try:
-            function(folder)
-            print('ok      %s' % name, flush=True)
-            passed += 1
-        except Exception as error:
-            print('FAILED  %s: %s' % (name, error), flush=True)
-            traceback.print_exc()
-            failed += 1
-    print('first visit: %d passed, %d failed' % (passed, failed))
-    return 1 if failed else 0
+        tally.run(name, function, folder)
+    return tally.report('first visit')
 
 
 if __name__ == '__main__':

@@ -28,12 +28,12 @@ Prints one line a check, the axe results of each state, and
 import json
 import os
 import sys
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import page_names  # noqa: E402
 import test_web  # noqa: E402
+from checks import Checks, Tally  # noqa: E402
 from test_web import (CAPTIONS, FOCUSED, TAB_ORDER, Site, click_keys, enable_screen_reader, region,  # noqa: E402
                       wait_focus, wait_said)
 
@@ -127,14 +127,8 @@ def axe(browser, state):
         del v['why']
 
 
-CHECKS = []
-
-
-def check(name):
-    def add(function):
-        CHECKS.append((name, function))
-        return function
-    return add
+CHECKS = Checks()
+check = CHECKS.add
 
 
 @check('while loading, axe-core finds no critical or serious violation')
@@ -323,24 +317,16 @@ def names(site):
 
 def main():
     folder = sys.argv[1]
-    passed = failed = 0
+    tally = Tally()
     site = Site(folder)
     try:
         for name, function in CHECKS:
-            try:
-                function(site)
-                print('ok      %s' % name, flush=True)
-                passed += 1
-            except Exception as error:
-                print('FAILED  %s: %s' % (name, error), flush=True)
-                traceback.print_exc()
-                failed += 1
+            tally.run(name, function, site)
     finally:
         site.stop()
     for state, found in AXE_RESULTS.items():
         print('axe %-8s %s' % (state, ', '.join('%s (%s)' % (v['id'], v['impact']) for v in found) or 'no violation'))
-    print('page accessibility: %d passed, %d failed' % (passed, failed))
-    return 1 if failed else 0
+    return tally.report('page accessibility')
 
 
 if __name__ == '__main__':

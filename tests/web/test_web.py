@@ -15,11 +15,11 @@ import json
 import os
 import sys
 import threading
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import page_names  # noqa: E402
+from checks import Checks, Tally  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 _spec = importlib.util.spec_from_file_location('serve_web', os.path.join(ROOT, 'scripts', 'serve-web.py'))
@@ -106,14 +106,8 @@ def load(browser, url):
     return enable_screen_reader(browser)
 
 
-CHECKS = []
-
-
-def check(name):
-    def add(function):
-        CHECKS.append((name, function))
-        return function
-    return add
+CHECKS = Checks()
+check = CHECKS.add
 
 
 class Session:
@@ -342,36 +336,23 @@ def cannot_start(site_folder):
 
 def main():
     folder = sys.argv[1]
-    passed = failed = 0
-
-    def run(name, function, *args):
-        nonlocal passed, failed
-        try:
-            function(*args)
-            print('ok      %s' % name, flush=True)
-            passed += 1
-        except Exception as error:
-            print('FAILED  %s: %s' % (name, error), flush=True)
-            traceback.print_exc()
-            failed += 1
-
+    tally = Tally()
     session = Session(folder)
     try:
         for name, function in CHECKS:
             if name != CHECKS[0][0] and session.named is None and function is not keyboard:
                 session.named = enable_screen_reader(session.browser)
-            run(name, function, session)
+            tally.run(name, function, session)
     finally:
         session.browser.close()
         try:
             session.site.stop()
         except Exception:
             pass
-    run('1 / 4 = reads 0.25 in English', separator_en, folder)
-    run('the window at its designed place and size, sharp at a device-pixel ratio of 2', designed_place, folder)
-    run('a browser that cannot run it gets a French message, not a blank page', cannot_start, folder)
-    print('web: %d passed, %d failed' % (passed, failed))
-    return 1 if failed else 0
+    tally.run('1 / 4 = reads 0.25 in English', separator_en, folder)
+    tally.run('the window at its designed place and size, sharp at a device-pixel ratio of 2', designed_place, folder)
+    tally.run('a browser that cannot run it gets a French message, not a blank page', cannot_start, folder)
+    return tally.report('web')
 
 
 if __name__ == '__main__':
