@@ -16,7 +16,6 @@ import re
 import shutil
 import sys
 import tempfile
-import threading
 import struct
 import urllib.error
 import urllib.request
@@ -25,26 +24,17 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 from checks import Tally  # noqa: E402
-from test_web import serve_web  # noqa: E402
+from served_site import Site  # noqa: E402
 
 PROGRAM = '/calculatrice.wasm'
 WORKER = '/sw.js'
 
 
-class Served:
-    """The site on a free port of 127.0.0.1, with serve-web's link options."""
-
-    def __init__(self, folder, **link):
-        self.server = serve_web.serve(folder, 0, quiet=True, **link)
-        self.origin = 'http://127.0.0.1:%d' % self.server.server_address[1]
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+class Served(Site):
+    """The site, with the answers the server sent counted."""
 
     def answers(self, since=0):
         return self.server.answers()[since:]
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
 
 
 def fetch(url, **headers):

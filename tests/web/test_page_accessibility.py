@@ -32,7 +32,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import page_names  # noqa: E402
-import test_web  # noqa: E402
 from checks import Checks, Tally  # noqa: E402
 from test_web import (CAPTIONS, FOCUSED, TAB_ORDER, Site, click_keys, enable_screen_reader, region,  # noqa: E402
                       wait_focus, wait_said)
@@ -288,7 +287,7 @@ def touch(site):
 
 @check('the live regions and the closing event of app/WebPageNames.h are the page\'s; a missing one is an error')
 def names(site):
-    with open(os.path.join(test_web.ROOT, 'web', 'start.js'), encoding='utf-8') as f:
+    with open(os.path.join(page_names.ROOT, 'web', 'start.js'), encoding='utf-8') as f:
         assert ("addEventListener('%s'" % page_names.CLOSED_EVENT) in f.read(), 'start.js does not listen'
     with cdp.Browser('fr-FR') as b:
         b.open(site.origin + '/')

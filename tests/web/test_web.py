@@ -10,50 +10,17 @@ browser's accessibility tree, and clicked with the mouse at their place;
 what the display shows is read where a screen reader hears it, in the
 page's live regions. Prints one line a check and "N passed, N failed"."""
 
-import importlib.util
 import json
 import os
 import sys
-import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import page_names  # noqa: E402
 from checks import Checks, Tally  # noqa: E402
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-_spec = importlib.util.spec_from_file_location('serve_web', os.path.join(ROOT, 'scripts', 'serve-web.py'))
-serve_web = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(serve_web)
-
-# Tab order after the display, and the keys' accessible names.
-TAB_ORDER = ['Un', 'Deux', 'Trois', 'Quatre', 'Cinq', 'Six', 'Sept', 'Huit', 'Neuf', 'Zéro', 'Virgule', 'Égal',
-             'Divisé par', 'Multiplié par', 'Moins', 'Plus', 'Effacer', "Effacer l'entrée"]
-CAPTIONS = {'0': 'Zéro', '1': 'Un', '2': 'Deux', '3': 'Trois', '4': 'Quatre', '5': 'Cinq', '6': 'Six', '7': 'Sept',
-            '8': 'Huit', '9': 'Neuf', ',': 'Virgule', '=': 'Égal', '/': 'Divisé par', 'x': 'Multiplié par',
-            '-': 'Moins', '+': 'Plus', 'C': 'Effacer'}
-
-
-class Site:
-    """The site served on a free port of 127.0.0.1, until stopped."""
-
-    def __init__(self, folder):
-        self.server = serve_web.serve(folder, 0, quiet=True)
-        self.origin = 'http://127.0.0.1:%d' % self.server.server_address[1]
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
-
-
-def region(name):
-    return "document.getElementById('%s').textContent.replace(/\\u00a0/g, '').trim()" % name
-
-
-def wait_said(browser, text, live=page_names.POLITE):
-    browser.wait_until('%s === %s' % (region(live), json.dumps(text)), 60, '« %s » in #%s' % (text, live))
+from live_regions import region, wait_said  # noqa: E402
+from page_keys import CAPTIONS, TAB_ORDER, sum_by_keyboard  # noqa: E402
+from served_site import Site  # noqa: E402
 
 
 def enable_screen_reader(browser):
@@ -184,22 +151,8 @@ def keyboard(s):
     b.call('Page.reload')
     s.named = None
     b.wait_for_window()
-    # The display has the focus at start; Tab reaches "1" first.
-    for _ in range(TAB_ORDER.index('Sept') + 1):
-        b.press('Tab')
-    b.press('Space')
-    wait_said(b, '7')
-    for _ in range(TAB_ORDER.index('Plus') - TAB_ORDER.index('Sept')):
-        b.press('ArrowRight')
-    b.press('Enter')
-    for _ in range(TAB_ORDER.index('Plus') - TAB_ORDER.index('Cinq')):
-        b.press('ArrowLeft')
-    b.press('Space')
-    wait_said(b, '5')
-    for _ in range(TAB_ORDER.index('Égal') - TAB_ORDER.index('Cinq')):
-        b.press('ArrowDown')
-    b.press('Enter')
-    wait_said(b, '12')
+    # The display has the focus at start.
+    sum_by_keyboard(b)
 
 
 @check('typing into the display: 1,5 typed, then x 2 = reads 3')
@@ -345,10 +298,7 @@ def main():
             tally.run(name, function, session)
     finally:
         session.browser.close()
-        try:
-            session.site.stop()
-        except Exception:
-            pass
+        session.site.stop()
     tally.run('1 / 4 = reads 0.25 in English', separator_en, folder)
     tally.run('the window at its designed place and size, sharp at a device-pixel ratio of 2', designed_place, folder)
     tally.run('a browser that cannot run it gets a French message, not a blank page', cannot_start, folder)
