@@ -33,8 +33,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import page_names  # noqa: E402
 from checks import Checks, Tally  # noqa: E402
-from test_web import (CAPTIONS, FOCUSED, TAB_ORDER, Site, click_keys, enable_screen_reader, region,  # noqa: E402
-                      wait_focus, wait_said)
+from test_web import (CAPTIONS, FOCUSED, TAB_ORDER, Site, click_keys, enable_screen_reader, load,  # noqa: E402
+                      region, wait_focus, wait_said)
 
 AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'axe', 'node_modules', 'axe-core', 'axe.min.js')
 LABELS = ['Un programme de Zelvor', 'Cliquer sur', 'les touches']
@@ -153,9 +153,7 @@ def loading(site):
 @check('without pressing anything: the display named with its value, the 18 keys in French, the labels as text')
 def tree(site):
     with cdp.Browser('fr-FR') as b:
-        b.open(site.origin + '/')
-        b.wait_for_window()
-        enable_screen_reader(b)
+        load(b, site.origin + '/')
         nodes = nodes_of(b)
         names = [cdp.ax_value(n, 'name') or '' for n in nodes]
         assert not [n for n in names if 'screen reader' in n.lower()], 'an English opt-in button'
@@ -179,9 +177,7 @@ def tree(site):
 @check('Tab and Shift+Tab follow the window\'s tab order; Space and Enter press the key once')
 def tab_order(site):
     with cdp.Browser('fr-FR') as b:
-        b.open(site.origin + '/')
-        b.wait_for_window()
-        enable_screen_reader(b)
+        load(b, site.origin + '/')
         wait_focus(b, 'Affichage')
         for name in TAB_ORDER:
             press(b, 'Tab')
@@ -205,9 +201,7 @@ def tab_order(site):
 @check('a box: a dialog named by its caption, with its message, the focus on OK; a change before it is told')
 def box(site):
     with cdp.Browser('fr-FR') as b:
-        b.open(site.origin + '/')
-        b.wait_for_window()
-        named = enable_screen_reader(b)
+        named = load(b, site.origin + '/')
         # The second separator writes ",," and then opens the error box.
         click_keys(b, named, ',,')
         b.wait_until('%s !== ""' % region(page_names.ALERT), 60, 'the box')
@@ -238,9 +232,7 @@ def box(site):
 @check('the right-click menu: its item inside a menu')
 def menu(site):
     with cdp.Browser('fr-FR') as b:
-        b.open(site.origin + '/')
-        b.wait_for_window()
-        named = enable_screen_reader(b)
+        named = load(b, site.origin + '/')
         x, y = b.center(named['Neuf']['backendDOMNodeId'])
         b.click(x, y - 36, button='right')
         end = cdp.deadline(60)
@@ -261,9 +253,7 @@ def menu(site):
 def touch(site):
     with cdp.Browser('fr-FR') as b:
         b.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
-        b.open(site.origin + '/')
-        b.wait_for_window()
-        named = enable_screen_reader(b)
+        named = load(b, site.origin + '/')
         for key in '7+5=':
             tap(b, *b.center(named[CAPTIONS[key]]['backendDOMNodeId']))
             focused = wait_focus(b, CAPTIONS[key])
