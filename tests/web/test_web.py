@@ -67,6 +67,20 @@ def click_keys(browser, named, keys):
         browser.click(x, y)
 
 
+def close_box(s, caption, keys, said):
+    """The box captioned so is in the accessibility tree and has the
+    focus, on its OK button: Enter closes it, and the keys take clicks
+    again (keys read said). The keys typed reach the program where the DOM
+    focus is, which is on OK once the box is active."""
+    b = s.browser
+    names = {cdp.ax_value(n, 'name') for n in b.accessibility_tree()}
+    assert caption in names, sorted(n for n in names if n)
+    wait_focus(b, 'OK')
+    b.press('Enter')
+    click_keys(b, s.named, keys)
+    wait_said(b, said)
+
+
 def load(browser, url):
     browser.open(url)
     browser.wait_for_window()
@@ -134,15 +148,7 @@ def error_box(s):
     b = s.browser
     click_keys(b, s.named, 'C5/00=')
     wait_said(b, 'Division par zéro en virgule flottante.', page_names.ALERT)
-    names = {cdp.ax_value(n, 'name') for n in b.accessibility_tree()}
-    assert 'calculatrice' in names, sorted(n for n in names if n)
-    # The box has the focus, on its OK button: Enter closes it, and the
-    # keys take clicks again. The keys typed reach the program where the
-    # DOM focus is, which is on OK once the box is active.
-    wait_focus(b, 'OK')
-    b.press('Enter')
-    click_keys(b, s.named, 'C1+1=')
-    wait_said(b, '2')
+    close_box(s, 'calculatrice', 'C1+1=', '2')
 
 
 @check('7 + 5 = reads 12, by keyboard: Tab, arrows, Space and Enter')
@@ -186,12 +192,7 @@ def about(s):
         b.pump(0.1)
     b.click(*b.center(items[-1]['backendDOMNodeId']))
     b.wait_until("%s.startsWith('Un programme de Zelvor')" % region(page_names.ALERT), 60, 'the about box')
-    names = {cdp.ax_value(n, 'name') for n in b.accessibility_tree()}
-    assert 'À propos de...' in names, sorted(n for n in names if n)
-    wait_focus(b, 'OK')
-    b.press('Enter')
-    click_keys(b, s.named, 'C2+2=')
-    wait_said(b, '4')
+    close_box(s, 'À propos de...', 'C2+2=', '4')
 
 
 @check('after one visit the page opens and works with the network cut')
