@@ -16,7 +16,7 @@ import time
 
 import websocket
 
-from webdriver_common import KEYS, SocketClient, deadline, Timeout, wait_for_start
+from webdriver_common import Actions, SocketClient, deadline, Timeout, wait_for_start
 
 # Firefox's own services call home at start and later (updates, telemetry,
 # remote settings, safe browsing, captive-portal probes, suggestions).
@@ -102,7 +102,7 @@ def firefox_version(binary):
     return out.strip()
 
 
-class Firefox(SocketClient):
+class Firefox(SocketClient, Actions):
     """A headless firefox-esr with one tab. language sets the browser's
     language (navigator.languages and Accept-Language); proxy (host:port)
     takes every request that is not for 127.0.0.1."""
@@ -231,22 +231,6 @@ class Firefox(SocketClient):
 
     def _perform(self, source):
         self.call('input.performActions', context=self.context, actions=[source])
-
-    def click(self, x, y, button='left'):
-        number = {'left': 0, 'right': 2}[button]
-        self._perform({'type': 'pointer', 'id': 'mouse', 'parameters': {'pointerType': 'mouse'}, 'actions': [
-            {'type': 'pointerMove', 'x': int(round(x)), 'y': int(round(y)), 'origin': 'viewport'},
-            {'type': 'pointerDown', 'button': number}, {'type': 'pointerUp', 'button': number}]})
-
-    def tap(self, x, y):
-        self._perform({'type': 'pointer', 'id': 'finger', 'parameters': {'pointerType': 'touch'}, 'actions': [
-            {'type': 'pointerMove', 'x': int(round(x)), 'y': int(round(y)), 'origin': 'viewport'},
-            {'type': 'pointerDown', 'button': 0}, {'type': 'pointerUp', 'button': 0}]})
-
-    def press(self, key):
-        value = KEYS.get(key, key)
-        self._perform({'type': 'key', 'id': 'keyboard', 'actions': [
-            {'type': 'keyDown', 'value': value}, {'type': 'keyUp', 'value': value}]})
 
     def console_errors(self):
         """The errors the page logged: console errors and uncaught exceptions."""

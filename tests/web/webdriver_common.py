@@ -2,8 +2,8 @@
 handling of the browser they start, for all three (cdp.py for chromium,
 webdriver_bidi.py for Firefox, webdriver_http.py for WebKit); the reading
 of a WebSocket, for the two that speak over one (chromium's DevTools,
-Firefox's BiDi); and the WebDriver standard's codes of the keys the checks
-press, for the two WebDriver clients."""
+Firefox's BiDi); and the WebDriver standard's actions, the pointer and
+the keys the checks press, for the two WebDriver clients."""
 
 import json
 import os
@@ -44,6 +44,32 @@ def wait_for_start(process, log, ready, seconds, ended, silent):
         if time.monotonic() > end:
             raise Timeout(silent)
         time.sleep(0.1)
+
+
+class Actions:
+    """The pointer and the keys as the WebDriver standard's actions, which
+    both WebDriver clients send (their _perform). A pointer's move carries
+    what move_extra holds besides its place."""
+
+    move_extra = {}
+
+    def _move(self, x, y):
+        return dict({'type': 'pointerMove', 'x': int(round(x)), 'y': int(round(y)), 'origin': 'viewport'},
+                    **self.move_extra)
+
+    def click(self, x, y, button='left'):
+        number = {'left': 0, 'right': 2}[button]
+        self._perform({'type': 'pointer', 'id': 'mouse', 'parameters': {'pointerType': 'mouse'}, 'actions': [
+            self._move(x, y), {'type': 'pointerDown', 'button': number}, {'type': 'pointerUp', 'button': number}]})
+
+    def tap(self, x, y):
+        self._perform({'type': 'pointer', 'id': 'finger', 'parameters': {'pointerType': 'touch'}, 'actions': [
+            self._move(x, y), {'type': 'pointerDown', 'button': 0}, {'type': 'pointerUp', 'button': 0}]})
+
+    def press(self, key):
+        value = KEYS.get(key, key)
+        self._perform({'type': 'key', 'id': 'keyboard', 'actions': [
+            {'type': 'keyDown', 'value': value}, {'type': 'keyUp', 'value': value}]})
 
 
 class Client:
