@@ -36,7 +36,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'tests', 'web'))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'scripts'))
 import cdp  # noqa: E402
-from test_web import serve_web  # noqa: E402
+from served_site import serve_web  # noqa: E402
 import web_site  # noqa: E402
 
 BARE = 'bench-web-bare-window'

@@ -67,3 +67,38 @@ expect_display() {
     xdotool mousemove --window "$WINDOW" 128 50 click 1 key ctrl+a
     expect_copy "$1"
 }
+
+# expect_division_box CAPTION [SCREENSHOT]: 5 / 0 0 = opens the French box
+# captioned CAPTION (the screen with it open is written to SCREENSHOT when
+# given); Return closes it, the program (CALC_PID) carries on, and
+# 1 + 1 = reads 2: the fault left nothing behind. Its own names begin with
+# box_: the functions it calls may read the caller's variables (a script's
+# expect_display its "caption", the title bar's height).
+expect_division_box() {
+    local box_caption=$1 box_screenshot=${2:-}
+    click_keys Clear 5 / 0 0 =
+    BOX=$(find_window --onlyvisible --name "^$box_caption\$")
+    [[ -n $BOX ]] || fail "no error box captioned «$box_caption»"
+    xdotool windowfocus --sync "$BOX"
+    expect_copy "Division par zéro en virgule flottante."
+    if [[ -n $box_screenshot ]]; then
+        import -window root "$box_screenshot" || fail "no screenshot"
+    fi
+    xdotool key Return
+    wait_until no_window_named "^$box_caption\$" || fail "the error box did not close on Return"
+    kill -0 "$CALC_PID" 2>/dev/null || fail "the program ended after the error box"
+    click_keys Clear 1 + 1 =
+    expect_display 2
+}
+no_window_named() { [[ -z $(xdotool search --onlyvisible --name "$1") ]]; }
+
+# expect_exit_0 [LOG]: the program (CALC_PID), its window asked to close,
+# ends with code 0; a failure's message ends with what LOG holds then.
+expect_exit_0() {
+    wait_until program_ended || fail "the program did not end when its window was closed"
+    wait "$CALC_PID"
+    local code=$?
+    CALC_PID=
+    [[ $code == 0 ]] || fail "exit code $code on close${1:+: $(cat "$1")}"
+}
+program_ended() { ! kill -0 "$CALC_PID" 2>/dev/null; }

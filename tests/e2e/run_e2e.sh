@@ -49,12 +49,7 @@ start_as() {
 # close_and_expect_exit_0: closes the window; the program ends with code 0.
 close_and_expect_exit_0() {
     "${LAUNCHER[@]}" "$CLOSER" "$WINDOW"
-    program_ended() { ! kill -0 "$CALC_PID" 2>/dev/null; }
-    wait_until program_ended || fail "the program did not end when its window was closed"
-    wait "$CALC_PID"
-    local code=$?
-    CALC_PID=
-    [[ $code == 0 ]] || fail "exit code $code on close"
+    expect_exit_0
 }
 
 # Run under a name with dots and capitals: the error box's caption, the
@@ -86,21 +81,9 @@ if [[ -n ${CALC_E2E_SCREENSHOT:-} ]]; then
     cp "$ARTEFACTS/window.png" "$CALC_E2E_SCREENSHOT" || fail "cannot write $CALC_E2E_SCREENSHOT"
 fi
 
-# A division by zero: the error box, captioned with the application title.
-click_keys Clear 5 / 0 0 =
-BOX=$(find_window --onlyvisible --name '^Calc$')
-[[ -n $BOX ]] || fail "no error box captioned «Calc»"
-xdotool windowfocus --sync "$BOX"
-expect_copy "Division par zéro en virgule flottante."
-import -window root "$ARTEFACTS/e2e-error-box.png" || fail "no screenshot"
-xdotool key Return
-box_closed() { [[ -z $(xdotool search --onlyvisible --name '^Calc$') ]]; }
-wait_until box_closed || fail "the error box did not close on Return"
-kill -0 "$CALC_PID" 2>/dev/null || fail "the program ended after the error box"
-
-# It carries on: the fault left nothing behind.
-click_keys Clear 1 + 1 =
-expect_display 2
+# A division by zero: the error box, captioned with the application title;
+# the program carries on.
+expect_division_box Calc "$ARTEFACTS/e2e-error-box.png"
 
 # A held Space clicks the focused key once, on its release, however often
 # the X server repeats it meanwhile: "1" focused (Tab from the display),

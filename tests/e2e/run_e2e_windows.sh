@@ -78,20 +78,11 @@ if [[ $FULL == full ]]; then
     click_keys Clear 7 + 5 =
     expect_display 12
 
-    # A division by zero: the French box, captioned with the title.
+    # A division by zero: the French box, captioned with the title; the
+    # program carries on.
     title=${EXE%%.*}
     title=${title:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${title:1}")
-    click_keys Clear 5 / 0 0 =
-    BOX=$(find_window --onlyvisible --name "^$title\$")
-    [[ -n $BOX ]] || fail "no error box captioned «$title»"
-    xdotool windowfocus --sync "$BOX"
-    expect_copy "Division par zéro en virgule flottante."
-    xdotool key Return
-    box_closed() { [[ -z $(xdotool search --onlyvisible --name "^$title\$") ]]; }
-    wait_until box_closed || fail "the error box did not close on Return"
-    kill -0 "$CALC_PID" 2>/dev/null || fail "the program ended after the error box"
-    click_keys Clear 1 + 1 =
-    expect_display 2
+    expect_division_box "$title"
 fi
 
 # The window's close box, as a window manager asks for it: WM_DELETE_WINDOW,
@@ -106,10 +97,5 @@ w.send_event(protocol.event.ClientMessage(window=w, client_type=protocols, data=
              event_mask=X.NoEventMask)
 d.flush()
 PYTHON
-program_ended() { ! kill -0 "$CALC_PID" 2>/dev/null; }
-wait_until program_ended || fail "the program did not end when its window was closed"
-wait "$CALC_PID"
-CODE=$?
-CALC_PID=
-[[ $CODE == 0 ]] || fail "exit code $CODE on close: $(cat "$WORKDIR/calc.log")"
+expect_exit_0 "$WORKDIR/calc.log"
 echo "e2e-windows: passed ($EXE, $LOCALE: separator '$SEPARATOR'${FULL:+, sum, error box, close})"

@@ -215,13 +215,17 @@ const Element* Focused(const std::vector<Element>& tree) {
     return nullptr;
 }
 
-// Focus-changed events, as a reader receives them.
-class FocusEvents final : public IUIAutomationFocusChangedEventHandler {
+// What a reader's event handler is given, kept as "Type "name"" of each
+// sender until the check takes them. The handlers live as long as the
+// program, so their count is only for the interface's rules.
+template <class Handler>
+class SeenEvents : public Handler {
 public:
+    explicit SeenEvents(const IID& iid) : iid_(iid) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == IID_IUIAutomationFocusChangedEventHandler) {
-            *out = static_cast<IUIAutomationFocusChangedEventHandler*>(this);
-            AddRef();
+        if (iid == IID_IUnknown || iid == iid_) {
+            *out = static_cast<Handler*>(this);
+            this->AddRef();
             return S_OK;
         }
         *out = nullptr;
@@ -229,13 +233,6 @@ public:
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++count_; }
     ULONG STDMETHODCALLTYPE Release() override { return --count_; }  // static lifetime
-    HRESULT STDMETHODCALLTYPE HandleFocusChangedEvent(IUIAutomationElement* sender) override {
-        const std::wstring name = StringProperty(sender, UIA_NamePropertyId);
-        const long type = LongProperty(sender, UIA_ControlTypePropertyId);
-        std::lock_guard lock(mutex_);
-        seen_.push_back(std::string(TypeName(type)) + " \"" + Utf8(name) + "\"");
-        return S_OK;
-    }
     // The events since the last call.
     std::vector<std::string> Take() {
         std::lock_guard lock(mutex_);
@@ -244,45 +241,37 @@ public:
         return out;
     }
 
-private:
-    std::atomic<ULONG> count_{1};
-    std::mutex mutex_;
-    std::vector<std::string> seen_;
-};
-FocusEvents focusEvents;
-
-// Window-opened events, as a reader receives them to read a new window.
-class OpenedEvents final : public IUIAutomationEventHandler {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == IID_IUIAutomationEventHandler) {
-            *out = static_cast<IUIAutomationEventHandler*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++count_; }
-    ULONG STDMETHODCALLTYPE Release() override { return --count_; }  // static lifetime
-    HRESULT STDMETHODCALLTYPE HandleAutomationEvent(IUIAutomationElement* sender, EVENTID) override {
+protected:
+    HRESULT Keep(IUIAutomationElement* sender) {
         const std::wstring name = StringProperty(sender, UIA_NamePropertyId);
         const long type = LongProperty(sender, UIA_ControlTypePropertyId);
         std::lock_guard lock(mutex_);
         seen_.push_back(std::string(TypeName(type)) + " \"" + Utf8(name) + "\"");
         return S_OK;
     }
-    std::vector<std::string> Take() {
-        std::lock_guard lock(mutex_);
-        std::vector<std::string> out;
-        out.swap(seen_);
-        return out;
-    }
 
 private:
+    const IID& iid_;
     std::atomic<ULONG> count_{1};
     std::mutex mutex_;
     std::vector<std::string> seen_;
+};
+
+// Focus-changed events, as a reader receives them.
+class FocusEvents final : public SeenEvents<IUIAutomationFocusChangedEventHandler> {
+public:
+    FocusEvents() : SeenEvents(IID_IUIAutomationFocusChangedEventHandler) {}
+    HRESULT STDMETHODCALLTYPE HandleFocusChangedEvent(IUIAutomationElement* sender) override { return Keep(sender); }
+};
+FocusEvents focusEvents;
+
+// Window-opened events, as a reader receives them to read a new window.
+class OpenedEvents final : public SeenEvents<IUIAutomationEventHandler> {
+public:
+    OpenedEvents() : SeenEvents(IID_IUIAutomationEventHandler) {}
+    HRESULT STDMETHODCALLTYPE HandleAutomationEvent(IUIAutomationElement* sender, EVENTID) override {
+        return Keep(sender);
+    }
 };
 OpenedEvents openedEvents;
 

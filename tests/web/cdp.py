@@ -15,18 +15,10 @@ import urllib.request
 
 import websocket
 
-SCALE = float(os.environ.get('CALC_WEB_TIMEOUT_SCALE', '1'))
+from webdriver_common import SCALE, SocketClient, deadline, Timeout, wait_for_start
 
 
-def deadline(seconds):
-    return time.monotonic() + seconds * SCALE
-
-
-class Timeout(Exception):
-    pass
-
-
-class Browser:
+class Browser(SocketClient):
     """A headless chromium with one page. language sets the browser's
     language (navigator.languages and Accept-Language)."""
 
@@ -49,15 +41,14 @@ class Browser:
         self.log = open(os.path.join(self.profile, 'chromium.log'), 'w')
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, env=env)
         port_file = os.path.join(self.profile, 'DevToolsActivePort')
-        end = deadline(60)
-        while not (os.path.exists(port_file) and os.path.getsize(port_file) > 0):
-            if self.process.poll() is not None:
-                raise RuntimeError('chromium ended at start (code %s); see %s' % (self.process.returncode, self.log.name))
-            if time.monotonic() > end:
-                raise Timeout('chromium did not open its debugging port')
-            time.sleep(0.1)
-        with open(port_file) as f:
-            port = int(f.readline())
+
+        def written_port():
+            if not (os.path.exists(port_file) and os.path.getsize(port_file) > 0):
+                return None
+            with open(port_file) as f:
+                return int(f.readline())
+        port = wait_for_start(self.process, self.log, written_port, 60, 'chromium',
+                              'chromium did not open its debugging port')
         with urllib.request.urlopen('http://127.0.0.1:%d/json/list' % port) as r:
             targets = json.load(r)
         page = next(t for t in targets if t['type'] == 'page')
@@ -80,20 +71,11 @@ class Browser:
         self.log.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
     # The protocol itself.
 
-    def _receive(self, until):
-        self.socket.settimeout(max(0.05, until - time.monotonic()))
-        try:
-            return json.loads(self.socket.recv())
-        except websocket.WebSocketTimeoutException:
-            return None
+    @staticmethod
+    def is_event(message):
+        return 'method' in message
 
     def call(self, method, **params):
         self.next_id += 1
@@ -108,36 +90,15 @@ class Browser:
                 if 'error' in message:
                     raise RuntimeError('%s: %s' % (method, message['error']))
                 return message.get('result', {})
-            if 'method' in message:
+            if self.is_event(message):
                 self.events.append(message)
         raise Timeout('no answer to ' + method)
-
-    def pump(self, seconds=0.0):
-        """Takes in the events that arrived (waiting at most seconds)."""
-        end = time.monotonic() + seconds
-        while True:
-            message = self._receive(end)
-            if message is None:
-                return
-            if 'method' in message:
-                self.events.append(message)
 
     def evaluate(self, expression):
         result = self.call('Runtime.evaluate', expression=expression, returnByValue=True, awaitPromise=True)
         if 'exceptionDetails' in result:
             raise RuntimeError('%s: %s' % (expression, result['exceptionDetails']))
         return result['result'].get('value')
-
-    def wait_until(self, expression, seconds=60, what=None):
-        """Waits until the page's expression is true; returns its value."""
-        end = deadline(seconds)
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > end:
-                raise Timeout('waited for ' + (what or expression))
-            self.pump(0.05)
 
     # What a person does.
 

@@ -20,7 +20,6 @@ with the reason printed. Prints one line a check and
 
 import glob
 import hashlib
-import importlib.util
 import json
 import os
 import re
@@ -28,29 +27,22 @@ import shutil
 import signal
 import sys
 import tempfile
-import threading
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import network_trap  # noqa: E402
 import webdriver_bidi  # noqa: E402
 import webdriver_http  # noqa: E402
+import page_names  # noqa: E402
+from checks import Checks  # noqa: E402
+from live_regions import wait_said  # noqa: E402
+from page_keys import CAPTIONS, TAB_ORDER, sum_by_keyboard  # noqa: E402
+from served_site import Site  # noqa: E402
 from webdriver_common import Timeout  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-_spec = importlib.util.spec_from_file_location('serve_web', os.path.join(ROOT, 'scripts', 'serve-web.py'))
-serve_web = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(serve_web)
 
 ENGINES = {'firefox': webdriver_bidi.Firefox, 'webkitgtk': webdriver_http.WebKitGTK, 'wpe': webdriver_http.WPE}
-
-# Tab order after the display, and the keys' accessible names.
-TAB_ORDER = ['Un', 'Deux', 'Trois', 'Quatre', 'Cinq', 'Six', 'Sept', 'Huit', 'Neuf', 'Zéro', 'Virgule', 'Égal',
-             'Divisé par', 'Multiplié par', 'Moins', 'Plus', 'Effacer', "Effacer l'entrée"]
-CAPTIONS = {'0': 'Zéro', '1': 'Un', '2': 'Deux', '3': 'Trois', '4': 'Quatre', '5': 'Cinq', '6': 'Six', '7': 'Sept',
-            '8': 'Huit', '9': 'Neuf', ',': 'Virgule', '=': 'Égal', '/': 'Divisé par', 'x': 'Multiplié par',
-            '-': 'Moins', '+': 'Plus', 'C': 'Effacer'}
 
 # The page's elements, in its document and Qt's shadow roots.
 DEEP = """((select) => { const out = []; const walk = (root) => {
@@ -140,31 +132,6 @@ def relist_worker(site):
         f.write(text)
 
 
-class Site:
-    """The site served on a free port of 127.0.0.1, until stopped."""
-
-    def __init__(self, folder):
-        self.server = serve_web.serve(folder, 0, quiet=True)
-        self.origin = 'http://127.0.0.1:%d' % self.server.server_address[1]
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-        self.stopped = False
-
-    def stop(self):
-        if not self.stopped:
-            self.stopped = True
-            self.server.shutdown()
-            self.server.server_close()
-
-
-def region(name):
-    return "document.getElementById('%s').textContent.replace(/\\u00a0/g, '').trim()" % name
-
-
-def wait_said(browser, text, live='annonce'):
-    browser.wait_until('%s === %s' % (region(live), json.dumps(text)), 60, '« %s » in #%s' % (text, live))
-
-
 # What the page shows when it does not start, for the failure's message.
 PAGE_STATE = ("({message: document.getElementById('message').hidden ? null : "
               "document.getElementById('message').textContent, windows: %s, "
@@ -204,14 +171,8 @@ def foreign(urls, origin):
     return [u for u in urls if not (u.startswith(origin + '/') or u.startswith(('data:', 'blob:', 'about:')))]
 
 
-CHECKS = []
-
-
-def check(name):
-    def add(function):
-        CHECKS.append((name, function))
-        return function
-    return add
+CHECKS = Checks()
+check = CHECKS.add
 
 
 class Session:
@@ -308,7 +269,7 @@ def error_box(s):
     needs_pointer(s)
     b = s.browser
     click_keys(b, s.centres, 'C5/00=')
-    wait_said(b, 'Division par zéro en virgule flottante.', 'alerte')
+    wait_said(b, 'Division par zéro en virgule flottante.', page_names.ALERT)
     b.wait_until("%s.includes('calculatrice')" % WINDOW_CAPTIONS, 60, 'the box drawn in the page')
     # The box has the focus, on its OK button: Enter closes it, and the
     # keys take clicks again.
@@ -324,22 +285,8 @@ def keyboard(s):
     b.reload()
     s.centres = None
     b.wait_until(FIRST_FRAME, 120, 'the first frame of the window')
-    # The display has the focus at start; Tab reaches "1" first.
-    for _ in range(TAB_ORDER.index('Sept') + 1):
-        b.press('Tab')
-    b.press('Space')
-    wait_said(b, '7')
-    for _ in range(TAB_ORDER.index('Plus') - TAB_ORDER.index('Sept')):
-        b.press('ArrowRight')
-    b.press('Enter')
-    for _ in range(TAB_ORDER.index('Plus') - TAB_ORDER.index('Cinq')):
-        b.press('ArrowLeft')
-    b.press('Space')
-    wait_said(b, '5')
-    for _ in range(TAB_ORDER.index('Égal') - TAB_ORDER.index('Cinq')):
-        b.press('ArrowDown')
-    b.press('Enter')
-    wait_said(b, '12')
+    # The display has the focus at start.
+    sum_by_keyboard(b)
 
 
 @check('7 + 5 = reads 12, by taps of a finger')

@@ -16,8 +16,6 @@ import re
 import shutil
 import sys
 import tempfile
-import threading
-import traceback
 import struct
 import urllib.error
 import urllib.request
@@ -25,26 +23,18 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
-from test_web import serve_web  # noqa: E402
+from checks import Tally  # noqa: E402
+from served_site import Site  # noqa: E402
 
 PROGRAM = '/calculatrice.wasm'
 WORKER = '/sw.js'
 
 
-class Served:
-    """The site on a free port of 127.0.0.1, with serve-web's link options."""
-
-    def __init__(self, folder, **link):
-        self.server = serve_web.serve(folder, 0, quiet=True, **link)
-        self.origin = 'http://127.0.0.1:%d' % self.server.server_address[1]
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+class Served(Site):
+    """The site, with the answers the server sent counted."""
 
     def answers(self, since=0):
         return self.server.answers()[since:]
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
 
 
 def fetch(url, **headers):
@@ -403,7 +393,7 @@ def install(folder):
 
 def main():
     folder = sys.argv[1]
-    passed = failed = 0
+    tally = Tally()
     checks = [('the server sends the precompressed files by Accept-Encoding, and 304s', serving),
               ('a first visit sends each file once, with or without validators; then offline', once_each),
               ('a second visit asks for nothing but the worker\'s check', second_visit),
@@ -412,16 +402,8 @@ def main():
               ('a first visit cut off halfway says so in French, and trying again works', cut_off),
               ('« Installer » when the browser offers the install, gone once installed; maskable icons', install)]
     for name, function in checks:
-        try:
-            function(folder)
-            print('ok      %s' % name, flush=True)
-            passed += 1
-        except Exception as error:
-            print('FAILED  %s: %s' % (name, error), flush=True)
-            traceback.print_exc()
-            failed += 1
-    print('first visit: %d passed, %d failed' % (passed, failed))
-    return 1 if failed else 0
+        tally.run(name, function, folder)
+    return tally.report('first visit')
 
 
 if __name__ == '__main__':

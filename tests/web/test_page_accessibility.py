@@ -28,14 +28,13 @@ Prints one line a check, the axe results of each state, and
 import json
 import os
 import sys
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import page_names  # noqa: E402
-import test_web  # noqa: E402
-from test_web import (CAPTIONS, FOCUSED, TAB_ORDER, Site, click_keys, enable_screen_reader, region,  # noqa: E402
-                      wait_focus, wait_said)
+from checks import Checks, Tally  # noqa: E402
+from test_web import (CAPTIONS, FOCUSED, TAB_ORDER, Site, click_keys, enable_screen_reader, load,  # noqa: E402
+                      region, wait_focus, wait_said)
 
 AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'axe', 'node_modules', 'axe-core', 'axe.min.js')
 LABELS = ['Un programme de Zelvor', 'Cliquer sur', 'les touches']
@@ -127,14 +126,8 @@ def axe(browser, state):
         del v['why']
 
 
-CHECKS = []
-
-
-def check(name):
-    def add(function):
-        CHECKS.append((name, function))
-        return function
-    return add
+CHECKS = Checks()
+check = CHECKS.add
 
 
 @check('while loading, axe-core finds no critical or serious violation')
@@ -160,9 +153,7 @@ def loading(site):
 @check('without pressing anything: the display named with its value, the 18 keys in French, the labels as text')
 def tree(site):
     with cdp.Browser('fr-FR') as b:
-        b.open(site.origin + '/')
-        b.wait_for_window()
-        enable_screen_reader(b)
+        load(b, site.origin + '/')
         nodes = nodes_of(b)
         names = [cdp.ax_value(n, 'name') or '' for n in nodes]
         assert not [n for n in names if 'screen reader' in n.lower()], 'an English opt-in button'
@@ -186,9 +177,7 @@ def tree(site):
 @check('Tab and Shift+Tab follow the window\'s tab order; Space and Enter press the key once')
 def tab_order(site):
     with cdp.Browser('fr-FR') as b:
-        b.open(site.origin + '/')
-        b.wait_for_window()
-        enable_screen_reader(b)
+        load(b, site.origin + '/')
         wait_focus(b, 'Affichage')
         for name in TAB_ORDER:
             press(b, 'Tab')
@@ -212,9 +201,7 @@ def tab_order(site):
 @check('a box: a dialog named by its caption, with its message, the focus on OK; a change before it is told')
 def box(site):
     with cdp.Browser('fr-FR') as b:
-        b.open(site.origin + '/')
-        b.wait_for_window()
-        named = enable_screen_reader(b)
+        named = load(b, site.origin + '/')
         # The second separator writes ",," and then opens the error box.
         click_keys(b, named, ',,')
         b.wait_until('%s !== ""' % region(page_names.ALERT), 60, 'the box')
@@ -245,9 +232,7 @@ def box(site):
 @check('the right-click menu: its item inside a menu')
 def menu(site):
     with cdp.Browser('fr-FR') as b:
-        b.open(site.origin + '/')
-        b.wait_for_window()
-        named = enable_screen_reader(b)
+        named = load(b, site.origin + '/')
         x, y = b.center(named['Neuf']['backendDOMNodeId'])
         b.click(x, y - 36, button='right')
         end = cdp.deadline(60)
@@ -268,9 +253,7 @@ def menu(site):
 def touch(site):
     with cdp.Browser('fr-FR') as b:
         b.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
-        b.open(site.origin + '/')
-        b.wait_for_window()
-        named = enable_screen_reader(b)
+        named = load(b, site.origin + '/')
         for key in '7+5=':
             tap(b, *b.center(named[CAPTIONS[key]]['backendDOMNodeId']))
             focused = wait_focus(b, CAPTIONS[key])
@@ -294,7 +277,7 @@ def touch(site):
 
 @check('the live regions and the closing event of app/WebPageNames.h are the page\'s; a missing one is an error')
 def names(site):
-    with open(os.path.join(test_web.ROOT, 'web', 'start.js'), encoding='utf-8') as f:
+    with open(os.path.join(page_names.ROOT, 'web', 'start.js'), encoding='utf-8') as f:
         assert ("addEventListener('%s'" % page_names.CLOSED_EVENT) in f.read(), 'start.js does not listen'
     with cdp.Browser('fr-FR') as b:
         b.open(site.origin + '/')
@@ -323,24 +306,16 @@ def names(site):
 
 def main():
     folder = sys.argv[1]
-    passed = failed = 0
+    tally = Tally()
     site = Site(folder)
     try:
         for name, function in CHECKS:
-            try:
-                function(site)
-                print('ok      %s' % name, flush=True)
-                passed += 1
-            except Exception as error:
-                print('FAILED  %s: %s' % (name, error), flush=True)
-                traceback.print_exc()
-                failed += 1
+            tally.run(name, function, site)
     finally:
         site.stop()
     for state, found in AXE_RESULTS.items():
         print('axe %-8s %s' % (state, ', '.join('%s (%s)' % (v['id'], v['impact']) for v in found) or 'no violation'))
-    print('page accessibility: %d passed, %d failed' % (passed, failed))
-    return 1 if failed else 0
+    return tally.report('page accessibility')
 
 
 if __name__ == '__main__':

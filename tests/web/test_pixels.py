@@ -26,12 +26,12 @@ import base64
 import os
 import struct
 import sys
-import traceback
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import test_web  # noqa: E402
+from checks import Tally  # noqa: E402
 
 PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'pixels')
 TILE = 16
@@ -196,21 +196,9 @@ def settled(browser, rect):
 def main():
     folder = sys.argv[1]
     update = '--update' in sys.argv[2:]
-    passed = failed = 0
-
-    def run(name, function):
-        nonlocal passed, failed
-        try:
-            function()
-            print('ok      %s' % name, flush=True)
-            passed += 1
-        except Exception as error:
-            print('FAILED  %s: %s' % (name, error), flush=True)
-            traceback.print_exc()
-            failed += 1
-
+    tally = Tally()
     if not update:
-        run('the comparison fails on one letter erased, passes noise', comparison_sees_one_letter)
+        tally.run('the comparison fails on one letter erased, passes noise', comparison_sees_one_letter)
     site = test_web.Site(folder)
     # A desktop page with room for the window at its designed place and
     # size, as the pictures were taken: on a smaller page it is scaled to
@@ -235,13 +223,12 @@ def main():
             windows = browser.wait_until('(w => w.length == 2 && w)(%s)' % WINDOWS, 30, 'the box on screen')
             compare('division-box', settled(browser, windows[-1]), update)
 
-        run('the window after 7 + 5 = matches its picture', after_sum)
-        run('the division box matches its picture', error_box)
+        tally.run('the window after 7 + 5 = matches its picture', after_sum)
+        tally.run('the division box matches its picture', error_box)
     finally:
         browser.close()
         site.stop()
-    print('pixels: %d passed, %d failed' % (passed, failed))
-    return 1 if failed else 0
+    return tally.report('pixels')
 
 
 if __name__ == '__main__':

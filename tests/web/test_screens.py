@@ -22,11 +22,11 @@ exploration find them by. Prints one line a check, the sizes measured, and
 
 import os
 import sys
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import test_web  # noqa: E402
+from checks import Tally  # noqa: E402
 from test_page_accessibility import raises_a_keyboard  # noqa: E402
 
 DIGITS = ['Zéro', 'Un', 'Deux', 'Trois', 'Quatre', 'Cinq', 'Six', 'Sept', 'Huit', 'Neuf']
@@ -319,33 +319,22 @@ def installed(site):
 
 def main():
     site = test_web.Site(sys.argv[1])
-    passed = failed = 0
-
-    def run(name, function, *args):
-        nonlocal passed, failed
-        try:
-            function(*args)
-            print('ok      %s' % name, flush=True)
-            passed += 1
-        except Exception as error:
-            print('FAILED  %s: %s' % (name, error), flush=True)
-            traceback.print_exc()
-            failed += 1
-
+    tally = Tally()
     try:
         for name, width, height, ratio, thumb in DEVICES:
             for sideways_first in (False, True):
-                run('%s, loaded %s, turned twice: whole, as large as fits, keys by taps%s'
-                    % (name, 'sideways' if sideways_first else 'upright', ', a long press, the title bar dragged'),
-                    device_run, site, name, width, height, ratio, thumb, sideways_first)
-        run('the desktop: the designed place with room, the whole window in a small one, after resizes', desktop, site)
-        run('the installed app on a phone: no second title bar, as large as fits', installed, site)
+                tally.run('%s, loaded %s, turned twice: whole, as large as fits, keys by taps%s'
+                          % (name, 'sideways' if sideways_first else 'upright',
+                             ', a long press, the title bar dragged'),
+                          device_run, site, name, width, height, ratio, thumb, sideways_first)
+        tally.run('the desktop: the designed place with room, the whole window in a small one, after resizes',
+                  desktop, site)
+        tally.run('the installed app on a phone: no second title bar, as large as fits', installed, site)
     finally:
         site.stop()
     for line in MEASURED:
         print('        ' + line)
-    print('screens: %d passed, %d failed' % (passed, failed))
-    return 1 if failed else 0
+    return tally.report('screens')
 
 
 if __name__ == '__main__':

@@ -10,50 +10,17 @@ browser's accessibility tree, and clicked with the mouse at their place;
 what the display shows is read where a screen reader hears it, in the
 page's live regions. Prints one line a check and "N passed, N failed"."""
 
-import importlib.util
 import json
 import os
 import sys
-import threading
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import page_names  # noqa: E402
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-_spec = importlib.util.spec_from_file_location('serve_web', os.path.join(ROOT, 'scripts', 'serve-web.py'))
-serve_web = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(serve_web)
-
-# Tab order after the display, and the keys' accessible names.
-TAB_ORDER = ['Un', 'Deux', 'Trois', 'Quatre', 'Cinq', 'Six', 'Sept', 'Huit', 'Neuf', 'Zéro', 'Virgule', 'Égal',
-             'Divisé par', 'Multiplié par', 'Moins', 'Plus', 'Effacer', "Effacer l'entrée"]
-CAPTIONS = {'0': 'Zéro', '1': 'Un', '2': 'Deux', '3': 'Trois', '4': 'Quatre', '5': 'Cinq', '6': 'Six', '7': 'Sept',
-            '8': 'Huit', '9': 'Neuf', ',': 'Virgule', '=': 'Égal', '/': 'Divisé par', 'x': 'Multiplié par',
-            '-': 'Moins', '+': 'Plus', 'C': 'Effacer'}
-
-
-class Site:
-    """The site served on a free port of 127.0.0.1, until stopped."""
-
-    def __init__(self, folder):
-        self.server = serve_web.serve(folder, 0, quiet=True)
-        self.origin = 'http://127.0.0.1:%d' % self.server.server_address[1]
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
-
-
-def region(name):
-    return "document.getElementById('%s').textContent.replace(/\\u00a0/g, '').trim()" % name
-
-
-def wait_said(browser, text, live=page_names.POLITE):
-    browser.wait_until('%s === %s' % (region(live), json.dumps(text)), 60, '« %s » in #%s' % (text, live))
+from checks import Checks, Tally  # noqa: E402
+from live_regions import region, wait_said  # noqa: E402
+from page_keys import CAPTIONS, TAB_ORDER, sum_by_keyboard  # noqa: E402
+from served_site import Site  # noqa: E402
 
 
 def enable_screen_reader(browser):
@@ -100,20 +67,28 @@ def click_keys(browser, named, keys):
         browser.click(x, y)
 
 
+def close_box(s, caption, keys, said):
+    """The box captioned so is in the accessibility tree and has the
+    focus, on its OK button: Enter closes it, and the keys take clicks
+    again (keys read said). The keys typed reach the program where the DOM
+    focus is, which is on OK once the box is active."""
+    b = s.browser
+    names = {cdp.ax_value(n, 'name') for n in b.accessibility_tree()}
+    assert caption in names, sorted(n for n in names if n)
+    wait_focus(b, 'OK')
+    b.press('Enter')
+    click_keys(b, s.named, keys)
+    wait_said(b, said)
+
+
 def load(browser, url):
     browser.open(url)
     browser.wait_for_window()
     return enable_screen_reader(browser)
 
 
-CHECKS = []
-
-
-def check(name):
-    def add(function):
-        CHECKS.append((name, function))
-        return function
-    return add
+CHECKS = Checks()
+check = CHECKS.add
 
 
 class Session:
@@ -173,15 +148,7 @@ def error_box(s):
     b = s.browser
     click_keys(b, s.named, 'C5/00=')
     wait_said(b, 'Division par zéro en virgule flottante.', page_names.ALERT)
-    names = {cdp.ax_value(n, 'name') for n in b.accessibility_tree()}
-    assert 'calculatrice' in names, sorted(n for n in names if n)
-    # The box has the focus, on its OK button: Enter closes it, and the
-    # keys take clicks again. The keys typed reach the program where the
-    # DOM focus is, which is on OK once the box is active.
-    wait_focus(b, 'OK')
-    b.press('Enter')
-    click_keys(b, s.named, 'C1+1=')
-    wait_said(b, '2')
+    close_box(s, 'calculatrice', 'C1+1=', '2')
 
 
 @check('7 + 5 = reads 12, by keyboard: Tab, arrows, Space and Enter')
@@ -190,22 +157,8 @@ def keyboard(s):
     b.call('Page.reload')
     s.named = None
     b.wait_for_window()
-    # The display has the focus at start; Tab reaches "1" first.
-    for _ in range(TAB_ORDER.index('Sept') + 1):
-        b.press('Tab')
-    b.press('Space')
-    wait_said(b, '7')
-    for _ in range(TAB_ORDER.index('Plus') - TAB_ORDER.index('Sept')):
-        b.press('ArrowRight')
-    b.press('Enter')
-    for _ in range(TAB_ORDER.index('Plus') - TAB_ORDER.index('Cinq')):
-        b.press('ArrowLeft')
-    b.press('Space')
-    wait_said(b, '5')
-    for _ in range(TAB_ORDER.index('Égal') - TAB_ORDER.index('Cinq')):
-        b.press('ArrowDown')
-    b.press('Enter')
-    wait_said(b, '12')
+    # The display has the focus at start.
+    sum_by_keyboard(b)
 
 
 @check('typing into the display: 1,5 typed, then x 2 = reads 3')
@@ -239,12 +192,7 @@ def about(s):
         b.pump(0.1)
     b.click(*b.center(items[-1]['backendDOMNodeId']))
     b.wait_until("%s.startsWith('Un programme de Zelvor')" % region(page_names.ALERT), 60, 'the about box')
-    names = {cdp.ax_value(n, 'name') for n in b.accessibility_tree()}
-    assert 'À propos de...' in names, sorted(n for n in names if n)
-    wait_focus(b, 'OK')
-    b.press('Enter')
-    click_keys(b, s.named, 'C2+2=')
-    wait_said(b, '4')
+    close_box(s, 'À propos de...', 'C2+2=', '4')
 
 
 @check('after one visit the page opens and works with the network cut')
@@ -342,36 +290,20 @@ def cannot_start(site_folder):
 
 def main():
     folder = sys.argv[1]
-    passed = failed = 0
-
-    def run(name, function, *args):
-        nonlocal passed, failed
-        try:
-            function(*args)
-            print('ok      %s' % name, flush=True)
-            passed += 1
-        except Exception as error:
-            print('FAILED  %s: %s' % (name, error), flush=True)
-            traceback.print_exc()
-            failed += 1
-
+    tally = Tally()
     session = Session(folder)
     try:
         for name, function in CHECKS:
             if name != CHECKS[0][0] and session.named is None and function is not keyboard:
                 session.named = enable_screen_reader(session.browser)
-            run(name, function, session)
+            tally.run(name, function, session)
     finally:
         session.browser.close()
-        try:
-            session.site.stop()
-        except Exception:
-            pass
-    run('1 / 4 = reads 0.25 in English', separator_en, folder)
-    run('the window at its designed place and size, sharp at a device-pixel ratio of 2', designed_place, folder)
-    run('a browser that cannot run it gets a French message, not a blank page', cannot_start, folder)
-    print('web: %d passed, %d failed' % (passed, failed))
-    return 1 if failed else 0
+        session.site.stop()
+    tally.run('1 / 4 = reads 0.25 in English', separator_en, folder)
+    tally.run('the window at its designed place and size, sharp at a device-pixel ratio of 2', designed_place, folder)
+    tally.run('a browser that cannot run it gets a French message, not a blank page', cannot_start, folder)
+    return tally.report('web')
 
 
 if __name__ == '__main__':

@@ -16,7 +16,7 @@ import time
 
 import websocket
 
-from webdriver_common import KEYS, deadline, Timeout
+from webdriver_common import Actions, SocketClient, deadline, Timeout, wait_for_start
 
 # Firefox's own services call home at start and later (updates, telemetry,
 # remote settings, safe browsing, captive-portal probes, suggestions).
@@ -102,7 +102,7 @@ def firefox_version(binary):
     return out.strip()
 
 
-class Firefox:
+class Firefox(SocketClient, Actions):
     """A headless firefox-esr with one tab. language sets the browser's
     language (navigator.languages and Accept-Language); proxy (host:port)
     takes every request that is not for 127.0.0.1."""
@@ -147,18 +147,15 @@ class Firefox:
 
     def _connect(self):
         server_file = os.path.join(self.profile, 'WebDriverBiDiServer.json')
-        end = deadline(90)
-        port = None
-        while port is None:
-            if self.process.poll() is not None:
-                raise RuntimeError('firefox ended at start (code %s); see %s' % (self.process.returncode, self.log.name))
-            if time.monotonic() > end:
-                raise Timeout('firefox did not open its WebDriver BiDi port')
+
+        def written_port():
             try:
                 with open(server_file) as f:
-                    port = json.load(f)['ws_port']
+                    return json.load(f)['ws_port']
             except (OSError, ValueError, KeyError):
-                time.sleep(0.1)
+                return None
+        port = wait_for_start(self.process, self.log, written_port, 90, 'firefox',
+                              'firefox did not open its WebDriver BiDi port')
         self.socket = websocket.create_connection('ws://127.0.0.1:%d/session' % port, timeout=30,
                                                   suppress_origin=True)
         self.next_id = 0
@@ -192,29 +189,11 @@ class Firefox:
         self.log.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
-    def log_tail(self, size=3000):
-        """The end of what the browser and its driver printed, for a failure's report."""
-        try:
-            self.log.flush()
-            with open(self.log.name, errors='replace') as f:
-                return f.read()[-size:]
-        except (OSError, ValueError):
-            return ''
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
     # The protocol itself.
 
-    def _receive(self, until):
-        self.socket.settimeout(max(0.05, until - time.monotonic()))
-        try:
-            return json.loads(self.socket.recv())
-        except websocket.WebSocketTimeoutException:
-            return None
+    @staticmethod
+    def is_event(message):
+        return message.get('type') == 'event'
 
     def call(self, method, seconds=60, **params):
         self.next_id += 1
@@ -229,19 +208,9 @@ class Firefox:
                 if message.get('type') == 'error':
                     raise RuntimeError('%s: %s: %s' % (method, message.get('error'), message.get('message')))
                 return message.get('result', {})
-            if message.get('type') == 'event':
+            if self.is_event(message):
                 self.events.append(message)
         raise Timeout('no answer to ' + method)
-
-    def pump(self, seconds=0.0):
-        """Takes in the events that arrived (waiting at most seconds)."""
-        end = time.monotonic() + seconds
-        while True:
-            message = self._receive(end)
-            if message is None:
-                return
-            if message.get('type') == 'event':
-                self.events.append(message)
 
     # What the checks use (the same in webdriver_http.py).
 
@@ -254,17 +223,6 @@ class Firefox:
         value = result['result']
         return None if value.get('type') != 'string' else json.loads(value['value'])
 
-    def wait_until(self, expression, seconds=60, what=None):
-        """Waits until the page's expression is true; returns its value."""
-        end = deadline(seconds)
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > end:
-                raise Timeout('waited for ' + (what or expression))
-            self.pump(0.05)
-
     def open(self, url):
         self.call('browsingContext.navigate', seconds=120, context=self.context, url=url, wait='complete')
 
@@ -273,22 +231,6 @@ class Firefox:
 
     def _perform(self, source):
         self.call('input.performActions', context=self.context, actions=[source])
-
-    def click(self, x, y, button='left'):
-        number = {'left': 0, 'right': 2}[button]
-        self._perform({'type': 'pointer', 'id': 'mouse', 'parameters': {'pointerType': 'mouse'}, 'actions': [
-            {'type': 'pointerMove', 'x': int(round(x)), 'y': int(round(y)), 'origin': 'viewport'},
-            {'type': 'pointerDown', 'button': number}, {'type': 'pointerUp', 'button': number}]})
-
-    def tap(self, x, y):
-        self._perform({'type': 'pointer', 'id': 'finger', 'parameters': {'pointerType': 'touch'}, 'actions': [
-            {'type': 'pointerMove', 'x': int(round(x)), 'y': int(round(y)), 'origin': 'viewport'},
-            {'type': 'pointerDown', 'button': 0}, {'type': 'pointerUp', 'button': 0}]})
-
-    def press(self, key):
-        value = KEYS.get(key, key)
-        self._perform({'type': 'key', 'id': 'keyboard', 'actions': [
-            {'type': 'keyDown', 'value': value}, {'type': 'keyUp', 'value': value}]})
 
     def console_errors(self):
         """The errors the page logged: console errors and uncaught exceptions."""

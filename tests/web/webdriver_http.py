@@ -25,7 +25,7 @@ import time
 import urllib.error
 import urllib.request
 
-from webdriver_common import KEYS, SCALE, deadline, Timeout
+from webdriver_common import SCALE, Actions, Client, deadline, Timeout
 
 MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
 
@@ -92,13 +92,14 @@ class Xvfb:
         stop(self.process)
 
 
-class WebDriverHTTP:
+class WebDriverHTTP(Client, Actions):
     """One WebDriver session with one page. language sets the browser's
     language (from the environment, as a person's desktop sets it); proxy
     (host:port) takes every request that is not for 127.0.0.1."""
 
     name = None
     reads_console = False  # the page needs console-watch.js
+    move_extra = {'duration': 0}  # a pointer's move made at once
     title = None     # the engine, as its version line names it
     library = None   # the package of the engine, whose version is the engine's
     driver = None
@@ -180,21 +181,6 @@ class WebDriverHTTP:
         self.log.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
-    def log_tail(self, size=3000):
-        """The end of what the browser and its driver printed, for a failure's report."""
-        try:
-            self.log.flush()
-            with open(self.log.name, errors='replace') as f:
-                return f.read()[-size:]
-        except (OSError, ValueError):
-            return ''
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
     # The protocol itself.
 
     def _request(self, method, path, body=None, seconds=60):
@@ -258,22 +244,6 @@ class WebDriverHTTP:
     def _perform(self, source):
         self.call('POST', '/actions', {'actions': [source]})
         self.call('DELETE', '/actions')
-
-    def click(self, x, y, button='left'):
-        number = {'left': 0, 'right': 2}[button]
-        self._perform({'type': 'pointer', 'id': 'mouse', 'parameters': {'pointerType': 'mouse'}, 'actions': [
-            {'type': 'pointerMove', 'x': int(round(x)), 'y': int(round(y)), 'origin': 'viewport', 'duration': 0},
-            {'type': 'pointerDown', 'button': number}, {'type': 'pointerUp', 'button': number}]})
-
-    def tap(self, x, y):
-        self._perform({'type': 'pointer', 'id': 'finger', 'parameters': {'pointerType': 'touch'}, 'actions': [
-            {'type': 'pointerMove', 'x': int(round(x)), 'y': int(round(y)), 'origin': 'viewport', 'duration': 0},
-            {'type': 'pointerDown', 'button': 0}, {'type': 'pointerUp', 'button': 0}]})
-
-    def press(self, key):
-        value = KEYS.get(key, key)
-        self._perform({'type': 'key', 'id': 'keyboard', 'actions': [
-            {'type': 'keyDown', 'value': value}, {'type': 'keyUp', 'value': value}]})
 
     def console_errors(self):
         """The errors the page logged, as console-watch.js kept them."""
