@@ -52,8 +52,23 @@ QString DisplayAnnouncement::Speech(const QString& text) {
     return text.isEmpty() ? QStringLiteral("vide") : text;
 }
 
+bool DisplayAnnouncement::FocusOnAKey() const {
+    // The focus on a key of the display's window, or in the box a key's
+    // change opened (the change is news all the same: "[,][,]" shows ",,"
+    // under the box).
+    auto* key = qobject_cast<KeyButton*>(QApplication::focusWidget());
+    const QWidget* box = QApplication::activeModalWidget();
+    const bool onKey = key != nullptr && key->window() == display_->window();
+    return onKey || (box != nullptr && box != display_->window());
+}
+
 void DisplayAnnouncement::Schedule() {
-    if (pending_ || display_ == nullptr || display_->hasFocus()) return;
+    if (display_ == nullptr || display_->hasFocus()) return;
+    // Where the focus is when the text changes says whether a key changed
+    // it: by the time the announcement goes out, a box the key opened may
+    // have closed with the focus not yet back on the key.
+    byKey_ = byKey_ || FocusOnAKey();
+    if (pending_) return;
     // After the click's handler: the text it leaves is the one to tell, and
     // the reader has spoken the key's own echo by then.
     pending_ = true;
@@ -62,14 +77,9 @@ void DisplayAnnouncement::Schedule() {
 
 void DisplayAnnouncement::Announce() {
     pending_ = false;
-    if (display_ == nullptr) return;
-    // The focus on a key of the display's window, or in the box a key's
-    // change opened (the change is news all the same: "[,][,]" shows ",,"
-    // under the box).
-    auto* key = qobject_cast<KeyButton*>(QApplication::focusWidget());
-    const QWidget* box = QApplication::activeModalWidget();
-    const bool byKey = key != nullptr && key->window() == display_->window();
-    if (!byKey && (box == nullptr || box == display_->window())) return;
+    const bool byKey = byKey_;
+    byKey_ = false;
+    if (display_ == nullptr || !(byKey || FocusOnAKey())) return;
     const QString speech = Speech(display_->text());
     last_ = speech;
     Q_EMIT Announced(speech);

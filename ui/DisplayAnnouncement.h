@@ -38,9 +38,12 @@ Q_SIGNALS:
 private:
     void Schedule();
     void Announce();
+    bool FocusOnAKey() const;
 
     QPointer<DisplayEdit> display_;
     bool pending_ = false;
+    // Whether a change waiting to be told was made with the focus on a key.
+    bool byKey_ = false;
     QString last_;
 };
 

@@ -76,6 +76,34 @@ private slots:
         if (!announcements.isEmpty()) QCOMPARE(Announcement()->Last(), announcements.last());
     }
 
+    // The key's change is news even when the focus is gone by the time it
+    // is told: a box the key opened may have closed already, the focus not
+    // back on the key yet (a window's activation comes late under Windows).
+    void aChangeByAKeyIsAnnouncedAfterTheFocusLeft() {
+        QSignalSpy spy(Announcement(), &DisplayAnnouncement::Announced);
+        KeyButton* seven = Key(QStringLiteral("7"));
+        seven->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), seven);
+        // The click's handler runs, and the focus goes before the queued
+        // announcement does.
+        seven->click();
+        seven->clearFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("7"));
+    }
+
+    // A change while the focus is on no key of the window (the program
+    // writing the display by itself) is not a key's news.
+    void aChangeWithoutAKeyIsNotAnnounced() {
+        QSignalSpy spy(Announcement(), &DisplayAnnouncement::Announced);
+        QApplication::focusWidget()->clearFocus();
+        Field()->Write("42");
+        QCoreApplication::processEvents();
+        QCOMPARE(Field()->text(), QStringLiteral("42"));
+        QCOMPARE(spy.count(), 0);
+    }
+
     // The reader's own echo speaks what the user types.
     void typingInTheDisplayAnnouncesNothing() {
         QSignalSpy spy(Announcement(), &DisplayAnnouncement::Announced);
