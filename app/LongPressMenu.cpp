@@ -30,7 +30,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
-        case QEvent::MouseButtonPress: {
+        // A finger put down soon after the one before comes as a double
+        // click, even far from it (Qt's touch in a browser): it is held all
+        // the same.
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
             const auto& press = static_cast<const QMouseEvent&>(*event);
             auto* widget = qobject_cast<QWidget*>(watched);
             // The press goes to the widget under the finger first, and then
@@ -61,6 +65,10 @@ public:
 private:
     void Open() {
         QWidget* widget = target_;
+        // A press outside an open menu goes to the menu, which closes on
+        // it: the finger still held is then on what lies under it, which
+        // gets its own menu, as a right click there would.
+        if (widget == nullptr || !widget->isVisible()) widget = QApplication::widgetAt(start_);
         if (widget == nullptr || !widget->isVisible() || !widget->isEnabled()) return;
         // The key under the finger is let go, not clicked: its release goes
         // to the menu.

@@ -11,7 +11,9 @@ reload: the whole window is on the screen, as large as fits, with the
 design's proportions and drawn sharp; on a phone held upright every digit
 key is at least 48 x 48 CSS pixels; 7 + 5 = by taps reads 12, leaving no
 text field focused, and a tap on the display focuses one made for
-numbers; a long press opens the menu; the title bar dragged by a finger to
+numbers; a long press opens the menu, on the background or on a key
+(which it does not click), again after each way of closing it, and taps
+after it click once; the title bar dragged by a finger to
 the screen's edges leaves the window on it. A desktop window with room
 shows the design at its place, and a small one the whole window, each
 after a resize too. Sizes are
@@ -25,6 +27,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import page_names  # noqa: E402
 import test_web  # noqa: E402
 from checks import Tally  # noqa: E402
 from test_page_accessibility import raises_a_keyboard  # noqa: E402
@@ -142,28 +145,113 @@ def menu_items(browser):
             and n.get('backendDOMNodeId') and not n.get('ignored')]
 
 
-def long_press(browser, named, w):
-    """A finger held on the window's background, left of "Cliquer sur" and
-    above "9", until the menu shows; then lifted. Escape closes the menu."""
-    scale = w['iw'] / DESIGN[0]
-    x, y = browser.center(named['Neuf']['backendDOMNodeId'])
-    y -= 36 * scale
+# The menu by a long press, again and again in one page. Each row holds a
+# finger on a place until the menu shows there, lifts it (which chooses
+# nothing), closes the menu one of the ways a user does, then taps keys.
+# The rows follow one another in the same page, so every long press but
+# the first comes after a menu and after taps. Around each row the display
+# reads 1 and then 1 2 + 3 = 15: a key held clicked (5: 152 + 3), a tap
+# that closed the menu clicked what lay under it, or a tap clicked twice
+# (122 + 33) gives another result.
+#   held on: 'background' (left of "Cliquer sur", above "9") or a key;
+#   closed by: 'Escape'; 'item' (its item "à propos de...", then the box's
+#   OK); 'window' (a tap on the window's background, under the keys);
+#   'page' (a tap on the page beside the window); 'long press' (a long
+#   press on "4", which closes it and opens it there, then Escape).
+MENU_SEQUENCES = [
+    ('background', 'Escape'),
+    ('5', 'Escape'),
+    ('background', 'item'),
+    ('5', 'window'),
+    ('background', 'page'),
+    ('5', 'long press'),
+]
+
+
+# The menu's own window on the page, as (x, y, width, height): the shown
+# window without a title bar. Its items' accessible elements do not follow
+# the window's scale, the window does.
+MENU_WINDOW = """(() => {
+    const root = document.querySelector('#qt-shadow-container').shadowRoot;
+    const menus = [...root.querySelectorAll('.qt-window')]
+        .filter(e => e.style.display !== 'none' && !e.classList.contains('has-title'));
+    if (!menus.length) return null;
+    const r = menus[menus.length - 1].getBoundingClientRect();
+    return [r.x, r.y, r.width, r.height]; })()"""
+
+
+def wait_closed(browser, what, name='à propos de...'):
+    end = cdp.deadline(60)
+    while any(cdp.ax_value(n, 'name') == name and n.get('backendDOMNodeId') and not n.get('ignored')
+              for n in browser.accessibility_tree()):
+        if cdp.time.monotonic() > end:
+            raise cdp.Timeout('%s did not close « %s »' % (what, name))
+        browser.pump(0.1)
+
+
+def hold(browser, x, y, row):
+    """A finger held at x, y until the menu shows there, under the finger
+    (Qt opens it at the finger, moved to stay on the screen), then lifted:
+    a menu left open elsewhere is not this press's."""
     browser.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': x, 'y': y}])
     end = cdp.deadline(60)
-    while not menu_items(browser):
+    while True:
+        box = browser.evaluate(MENU_WINDOW)
+        if box and box[0] - 2 <= x <= box[0] + box[2] + 2 and box[1] - 2 <= y <= box[1] + box[3] + 2 \
+                and menu_items(browser):
+            break
         if cdp.time.monotonic() > end:
-            raise cdp.Timeout('a long press never opened the menu')
+            raise cdp.Timeout('%s: a long press at %.0f,%.0f never opened the menu there (a menu at %s)'
+                              % (row, x, y, box))
         browser.pump(0.1)
     browser.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
     # Lifting the finger chose nothing: the menu is still open.
     browser.pump(0.3)
-    assert menu_items(browser), 'the menu closed when the finger was lifted'
-    browser.press('Escape')
-    end = cdp.deadline(60)
-    while menu_items(browser):
-        if cdp.time.monotonic() > end:
-            raise cdp.Timeout('Escape did not close the menu')
-        browser.pump(0.1)
+    assert menu_items(browser), '%s: the menu closed when the finger was lifted' % row
+
+
+def long_presses(browser, named, w):
+    scale = w['iw'] / DESIGN[0]
+    x, y = browser.center(named['Neuf']['backendDOMNodeId'])
+    places = {'background': (x, y - 36 * scale)}
+    # Under the keys' last row, the window's background.
+    window = (w['ix'] + 130 * scale, w['iy'] + 340 * scale)
+    # The page beside the window, on the side where it leaves room.
+    if w['y'] >= w['x']:
+        page = (w['vw'] / 2, w['y'] / 2)
+    else:
+        page = (w['x'] / 2, w['vh'] / 2)
+    assert min(page) >= 2, ('no page beside the window', w)
+    for held, closed in MENU_SEQUENCES:
+        row = 'held on %s, closed by %s' % (held, closed)
+        tap_keys(browser, named, 'C1')
+        test_web.wait_said(browser, '1')
+        at = places.get(held) or browser.center(named[test_web.CAPTIONS[held]]['backendDOMNodeId'])
+        hold(browser, *at, row)
+        if closed == 'Escape':
+            browser.press('Escape')
+        elif closed == 'item':
+            # The menu holds its one item: its middle is the item's.
+            menu = browser.evaluate(MENU_WINDOW)
+            tap(browser, menu[0] + menu[2] / 2, menu[1] + menu[3] / 2)
+            browser.wait_until("%s.startsWith('Un programme de Zelvor')" % test_web.region(page_names.ALERT), 60,
+                               'the about box (%s)' % row)
+            test_web.wait_focus(browser, 'OK')
+            ok = test_web.enable_screen_reader(browser)['OK']
+            tap(browser, *browser.center(ok['backendDOMNodeId']))
+            wait_closed(browser, '%s: a tap on OK' % row, 'À propos de...')
+        elif closed in ('window', 'page'):
+            tap(browser, *(window if closed == 'window' else page))
+        else:
+            hold(browser, *browser.center(named['Quatre']['backendDOMNodeId']), row)
+            browser.press('Escape')
+        wait_closed(browser, row)
+        tap_keys(browser, named, '2+3=')
+        try:
+            test_web.wait_said(browser, '15')
+        except cdp.Timeout:
+            raise AssertionError('%s: 1, then 2 + 3 = read « %s », not 15'
+                                 % (row, browser.evaluate(test_web.region(page_names.POLITE))))
 
 
 def drag_grip(browser, grip, to):
@@ -243,7 +331,7 @@ def device_run(site, name, width, height, ratio, thumb, sideways_first):
             focused = test_web.wait_focus(b, 'Affichage')
             assert focused['tag'] == 'INPUT' and focused['inputMode'] in ('decimal', 'numeric'), focused
             if turn == 1:
-                long_press(b, named, w)
+                long_presses(b, named, w)
                 drag_title(b, w)
                 tap_keys(b, named, 'C2+2=')
                 test_web.wait_said(b, '4')
@@ -325,7 +413,7 @@ def main():
             for sideways_first in (False, True):
                 tally.run('%s, loaded %s, turned twice: whole, as large as fits, keys by taps%s'
                           % (name, 'sideways' if sideways_first else 'upright',
-                             ', a long press, the title bar dragged'),
+                             ', long presses, the title bar dragged'),
                           device_run, site, name, width, height, ratio, thumb, sideways_first)
         tally.run('the desktop: the designed place with room, the whole window in a small one, after resizes',
                   desktop, site)
