@@ -316,8 +316,29 @@ class WPE(WebDriverHTTP):
     library = 'libwpewebkit-1.1-0'
     driver = 'WPEWebDriver'
 
+    # JavaScriptCore 2.38 runs wrong code, now and then, for a function
+    # whose faster tier was compiled on its background threads while the
+    # program ran: an index past the function table, a null function, an
+    # emval handle of 0, an access out of memory, in about one load in 20
+    # on a busy machine, where the same module never fails with that
+    # compilation done in place, nor in the interpreter alone, nor in any
+    # other engine (docs/platforms-and-packaging.md, "the engines"). It
+    # reads its options from the environment; later versions run with
+    # their defaults.
+    ENGINE_OPTIONS = {'2.38': {'JSC_useConcurrentJIT': 'false'}}
+
+    def options(self):
+        release = '.'.join(package_version(self.library).split('.')[:2])
+        return self.ENGINE_OPTIONS.get(release, {})
+
     def environment(self):
-        return {'COG_PLATFORM_NAME': 'headless'}
+        return dict(self.options(), COG_PLATFORM_NAME='headless')
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        # Said on the version line, with the checks' results.
+        if self.options():
+            self.version += ', with ' + ' '.join('%s=%s' % pair for pair in sorted(self.options().items()))
 
     def capabilities(self, proxy):
         return dict(_proxy(proxy), **{'browserName': 'cog', 'wpe:browserOptions': {
