@@ -209,21 +209,7 @@ def page(s):
     b = s.browser
     b.forget_events()
     b.open(s.site.origin + '/')
-    try:
-        s.centres = wait_for_keys(b)
-    except Timeout as error:
-        # WPE 2.38's JavaScriptCore once failed to run the program it had
-        # compiled (« WebAssembly.Table.prototype.get expects an integer
-        # less than the length of the table ») where the same site started
-        # in every other run and engine: a page that says it could not
-        # start is loaded once more, and said so; twice is a failure.
-        if '"message": null' in str(error) or 'ne peut pas démarrer' not in str(error):
-            raise
-        print('note    [%s] the program did not start at the first load, loaded again: %s'
-              % (s.engine, error), flush=True)
-        b.forget_events()
-        b.open(s.site.origin + '/')
-        s.centres = wait_for_keys(b)
+    s.centres = wait_for_keys(b)
     assert b.evaluate('document.title') == 'Calculatrice V2.2', b.evaluate('document.title')
     assert b.evaluate('document.documentElement.lang') == 'fr'
     assert 'Calculatrice V2.2' in b.evaluate(WINDOW_CAPTIONS), b.evaluate(WINDOW_CAPTIONS)

@@ -104,6 +104,9 @@ class WebDriverHTTP(Client, Actions):
     library = None   # the package of the engine, whose version is the engine's
     driver = None
     needs_x = False
+    # JavaScriptCore's options for a release of the engine (its x.y), which
+    # it reads from the environment (see the ports below).
+    engine_options = {}
 
     def capabilities(self, proxy):
         raise NotImplementedError
@@ -111,8 +114,15 @@ class WebDriverHTTP(Client, Actions):
     def environment(self):
         return {}
 
+    def options(self):
+        release = '.'.join(package_version(self.library).split('.')[:2])
+        return self.engine_options.get(release, {})
+
     def __init__(self, language='fr-FR', width=800, height=600, proxy=None):
         self.version = '%s %s' % (self.title, package_version(self.library))
+        # Said on the version line, with the checks' results.
+        if self.options():
+            self.version += ', with ' + ' '.join('%s=%s' % pair for pair in sorted(self.options().items()))
         self.home = tempfile.mkdtemp(prefix='calc-%s-' % self.name)
         self.log = open(os.path.join(self.home, 'browser.log'), 'w')
         self.process = None
@@ -142,7 +152,7 @@ class WebDriverHTTP(Client, Actions):
             # anyone else keeps it.
             env['WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS'] = '1'
         env.pop('DISPLAY', None)
-        env.update(self.environment())
+        env.update(self.environment(), **self.options())
         if self.needs_x:
             self.xvfb = Xvfb()
             env['DISPLAY'] = self.xvfb.display
@@ -270,6 +280,12 @@ class WebKitGTK(WebDriverHTTP):
     library = 'libwebkit2gtk-4.1-0'
     driver = 'WebKitWebDriver'
     needs_x = True
+    # WebKitGTK 2.50's web process crashes now and then, in the wasm
+    # interpreter reading its next instruction from memory that is no longer
+    # there, in about one load in 260 with its defaults and in none of
+    # 1,500 with the tiers compiled in place (docs/platforms-and-packaging.md,
+    # "the engines").
+    engine_options = {'2.50': {'JSC_useConcurrentJIT': 'false'}}
 
     def environment(self):
         return {'GDK_BACKEND': 'x11'}
@@ -285,6 +301,16 @@ class WPE(WebDriverHTTP):
     title = 'WPE WebKit (cog, WPEWebDriver)'
     library = 'libwpewebkit-1.1-0'
     driver = 'WPEWebDriver'
+
+    # JavaScriptCore 2.38 runs wrong code, now and then, for a function
+    # whose faster tier was compiled on its background threads while the
+    # program ran: an index past the function table, a null function, an
+    # emval handle of 0, an access out of memory, in about one load in 20
+    # on a busy machine, where the same module did not fail once in 320
+    # loads with that compilation done in place, nor in 150 in the
+    # interpreter alone (docs/platforms-and-packaging.md, "the engines").
+    # Other versions run with their defaults.
+    engine_options = {'2.38': {'JSC_useConcurrentJIT': 'false'}}
 
     def environment(self):
         return {'COG_PLATFORM_NAME': 'headless'}
