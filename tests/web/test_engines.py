@@ -138,9 +138,16 @@ PAGE_STATE = ("({message: document.getElementById('message').hidden ? null : "
               "worker: !!(navigator.serviceWorker && navigator.serviceWorker.controller)})" % WINDOW_CAPTIONS)
 
 
+# The first frame, or the page's saying that the program cannot start or
+# could not be downloaded, which hides the window's screen (web/start.js):
+# then there is nothing more to wait for.
+FIRST_FRAME_OR_FAILURE = "(%s) || (document.getElementById('screen').hidden ? 'failed' : null)" % FIRST_FRAME
+
+
 def wait_for_keys(browser):
     try:
-        browser.wait_until(FIRST_FRAME, 120, 'the first frame of the window')
+        if browser.wait_until(FIRST_FRAME_OR_FAILURE, 120, 'the first frame of the window') == 'failed':
+            raise Timeout('the program did not start')
         return browser.wait_until(KEY_CENTRES, 60, 'the keys by their names')
     except Timeout as error:
         raise Timeout('%s; the page shows %s' % (error, json.dumps(browser.evaluate(PAGE_STATE), ensure_ascii=False)))
