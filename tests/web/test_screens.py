@@ -13,8 +13,9 @@ key is at least 48 x 48 CSS pixels; 7 + 5 = by taps reads 12, leaving no
 text field focused, and a tap on the display focuses one made for
 numbers; a long press opens the menu, on the background or on a key
 (which it does not click), again after each way of closing it, and taps
-after it click once; the title bar dragged by a finger to
-the screen's edges leaves the window on it. A desktop window with room
+after it click once; the menu's item and the boxes' OK have their
+accessible elements on them, and are tapped there; the title bar dragged
+by a finger to the screen's edges leaves the window on it. A desktop window with room
 shows the design at its place, and a small one the whole window, each
 after a resize too. Sizes are
 measured on what the page shows: Qt's window element, its canvas, and the
@@ -169,8 +170,7 @@ MENU_SEQUENCES = [
 
 
 # The menu's own window on the page, as (x, y, width, height): the shown
-# window without a title bar. Its items' accessible elements do not follow
-# the window's scale, the window does.
+# window without a title bar.
 MENU_WINDOW = """(() => {
     const root = document.querySelector('#qt-shadow-container').shadowRoot;
     const menus = [...root.querySelectorAll('.qt-window')]
@@ -178,6 +178,88 @@ MENU_WINDOW = """(() => {
     if (!menus.length) return null;
     const r = menus[menus.length - 1].getBoundingClientRect();
     return [r.x, r.y, r.width, r.height]; })()"""
+
+
+# The box's drawn inside on the page, as (x, y, width, height): the canvas
+# of the last shown window with a title bar, the main window being the
+# first.
+BOX_CANVAS = """(() => {
+    const root = document.querySelector('#qt-shadow-container').shadowRoot;
+    const boxes = [...root.querySelectorAll('.qt-window.has-title')].filter(e => e.style.display !== 'none');
+    if (boxes.length < 2) return null;
+    const r = boxes[boxes.length - 1].querySelector('.qt-window-canvas-container canvas').getBoundingClientRect();
+    return [r.x, r.y, r.width, r.height]; })()"""
+
+# The menu's one item fills the menu, 27 design pixels high; the boxes' OK
+# button is 27 high, and stands 11 above the box's lower edge (the
+# layout's margin): FOOT gives that room.
+MENU_ITEM_HEIGHT = 27
+OK_HEIGHT = 27
+FOOT = 20
+
+
+def box_of(browser, node):
+    quad = browser.call('DOM.getBoxModel', backendNodeId=node['backendDOMNodeId'])['model']['border']
+    return quad[0], quad[1], quad[4] - quad[0], quad[5] - quad[1]
+
+
+def within(inner, outer, room=2):
+    return (outer[0] - room <= inner[0] and outer[1] - room <= inner[1]
+            and inner[0] + inner[2] <= outer[0] + outer[2] + room and inner[1] + inner[3] <= outer[1] + outer[3] + room)
+
+
+def check_menu_item(browser, scale, what):
+    """The open menu's item, as a screen reader's touch exploration or a
+    tool clicking it finds it: its menuitem element lies on the menu's
+    window, as high as the item drawn at the window's scale. Returns the
+    element's node."""
+    menu = browser.evaluate(MENU_WINDOW)
+    items = [n for n in menu_items(browser) if cdp.ax_value(n, 'role') == 'menuitem']
+    assert menu and len(items) == 1, ('%s: the menu and its one menuitem' % what, menu, len(items))
+    item = box_of(browser, items[0])
+    assert within(item, menu) and item[3] >= MENU_ITEM_HEIGHT * scale - 2, (
+        '%s: the item\'s element at %s, the menu at %s, scale %.3f' % (what, item, menu, scale))
+    return items[0]
+
+
+def box_ok(browser):
+    """The open box's OK button element: not the text inside it, which
+    bears the same name and is only as large as the text at the page's
+    font."""
+    buttons = [n for n in browser.accessibility_tree() if cdp.ax_value(n, 'name') == 'OK'
+               and cdp.ax_value(n, 'role') == 'button' and n.get('backendDOMNodeId') and not n.get('ignored')]
+    assert len(buttons) == 1, ('one OK button', len(buttons))
+    return buttons[0]
+
+
+def check_box_ok(browser, scale, what):
+    """The open box's OK element lies on the box's button: as high as the
+    button drawn at the box's scale, centred across the box and at its
+    foot, where the box's one row of buttons is (MessageDialog). Returns
+    its node."""
+    ok = box_ok(browser)
+    box = browser.evaluate(BOX_CANVAS)
+    button = box_of(browser, ok)
+    assert box and within(button, box) and button[3] >= OK_HEIGHT * scale - 2 \
+        and abs(button[0] + button[2] / 2 - (box[0] + box[2] / 2)) <= 2 \
+        and box[1] + box[3] - (button[1] + button[3]) <= FOOT * scale, (
+        '%s: OK\'s element at %s, the box at %s, scale %.3f' % (what, button, box, scale))
+    return ok
+
+
+def division_box(browser, named, touch, scale, what):
+    """5 / 0 0 = opens the error box, whose OK element lies on its button;
+    tapped or clicked where that element is, OK closes the box."""
+    (tap_keys if touch else test_web.click_keys)(browser, named, 'C5/00=')
+    test_web.wait_said(browser, 'Division par zéro en virgule flottante.', page_names.ALERT)
+    test_web.wait_focus(browser, 'OK')
+    ok = check_box_ok(browser, scale, what)
+    at = browser.center(ok['backendDOMNodeId'])
+    if touch:
+        tap(browser, *at)
+    else:
+        browser.click(*at)
+    wait_closed(browser, '%s: OK pressed at its element' % what, 'calculatrice')
 
 
 def wait_closed(browser, what, name='à propos de...'):
@@ -228,22 +310,23 @@ def long_presses(browser, named, w):
         test_web.wait_said(browser, '1')
         at = places.get(held) or browser.center(named[test_web.CAPTIONS[held]]['backendDOMNodeId'])
         hold(browser, *at, row)
+        item = check_menu_item(browser, scale, row)
         if closed == 'Escape':
             browser.press('Escape')
         elif closed == 'item':
-            # The menu holds its one item: its middle is the item's.
-            menu = browser.evaluate(MENU_WINDOW)
-            tap(browser, menu[0] + menu[2] / 2, menu[1] + menu[3] / 2)
+            # Tapped where its element is.
+            tap(browser, *browser.center(item['backendDOMNodeId']))
             browser.wait_until("%s.startsWith('Un programme de Zelvor')" % test_web.region(page_names.ALERT), 60,
                                'the about box (%s)' % row)
             test_web.wait_focus(browser, 'OK')
-            ok = test_web.enable_screen_reader(browser)['OK']
+            ok = check_box_ok(browser, scale, row)
             tap(browser, *browser.center(ok['backendDOMNodeId']))
             wait_closed(browser, '%s: a tap on OK' % row, 'À propos de...')
         elif closed in ('window', 'page'):
             tap(browser, *(window if closed == 'window' else page))
         else:
             hold(browser, *browser.center(named['Quatre']['backendDOMNodeId']), row)
+            check_menu_item(browser, scale, row + ', opened again on 4')
             browser.press('Escape')
         wait_closed(browser, row)
         tap_keys(browser, named, '2+3=')
@@ -331,10 +414,35 @@ def device_run(site, name, width, height, ratio, thumb, sideways_first):
             focused = test_web.wait_focus(b, 'Affichage')
             assert focused['tag'] == 'INPUT' and focused['inputMode'] in ('decimal', 'numeric'), focused
             if turn == 1:
+                division_box(b, named, True, w['iw'] / DESIGN[0], '%s, the error box' % name)
                 long_presses(b, named, w)
                 drag_title(b, w)
                 tap_keys(b, named, 'C2+2=')
                 test_web.wait_said(b, '4')
+
+
+def menu_and_boxes_by_mouse(browser, named, scale, what):
+    """A right click on the window's background opens the menu, whose
+    item's element lies on the item; a click there opens the about box,
+    whose OK's element lies on OK, and a click there closes it; the error
+    box likewise."""
+    x, y = browser.center(named['Neuf']['backendDOMNodeId'])
+    browser.click(x, y - 36 * scale, button='right')
+    end = cdp.deadline(60)
+    while not (browser.evaluate(MENU_WINDOW) and menu_items(browser)):
+        if cdp.time.monotonic() > end:
+            raise cdp.Timeout('%s: the menu never showed its item' % what)
+        browser.pump(0.1)
+    item = check_menu_item(browser, scale, what)
+    browser.click(*browser.center(item['backendDOMNodeId']))
+    browser.wait_until("%s.startsWith('Un programme de Zelvor')" % test_web.region(page_names.ALERT), 60,
+                       '%s: the about box' % what)
+    test_web.wait_focus(browser, 'OK')
+    ok = check_box_ok(browser, scale, '%s, the about box' % what)
+    browser.click(*browser.center(ok['backendDOMNodeId']))
+    wait_closed(browser, '%s: a click on OK' % what, 'À propos de...')
+    wait_closed(browser, '%s: the menu' % what)
+    division_box(browser, named, False, scale, '%s, the error box' % what)
 
 
 def desktop(site):
@@ -368,6 +476,7 @@ def desktop(site):
             named, _ = check_keys(b, w, False)
             test_web.click_keys(b, named, 'C7+5=')
             test_web.wait_said(b, '12')
+            menu_and_boxes_by_mouse(b, named, w['iw'] / DESIGN[0], 'desktop %d x %d' % (width, height))
             MEASURED.append('desktop %d x %d: window %.0f x %.0f at %.0f,%.0f, scale %.3f'
                             % (width, height, w['w'], w['h'], w['x'], w['y'], w['iw'] / DESIGN[0]))
         b.call('Emulation.clearDeviceMetricsOverride')
@@ -376,6 +485,7 @@ def desktop(site):
         named = accessible_keys(b)
         test_web.click_keys(b, named, '7+5=')
         test_web.wait_said(b, '12')
+        menu_and_boxes_by_mouse(b, named, 1, 'desktop at the design')
 
 
 def installed(site):
