@@ -72,7 +72,7 @@ if unshare --pid --kill-child --mount-proc true 2>/dev/null; then
     ISOLATE=(unshare --pid --kill-child --mount-proc)
 elif unshare --user --map-root-user --pid --kill-child --mount-proc true 2>/dev/null; then
     ISOLATE=(unshare --user --map-root-user --pid --kill-child --mount-proc)
-elif pgrep -u "$(id -u)" -x orca >/dev/null; then
+elif require_tool pgrep procps && pgrep -u "$(id -u)" -x orca >/dev/null; then
     echo "orca: SKIPPED: another Orca runs for this user, and without a process namespace (unshare) this check would replace it"
     exit $SKIP_CODE
 fi
